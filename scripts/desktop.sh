@@ -1,0 +1,308 @@
+#!/usr/bin/env bash
+# A private headless desktop: Xvfb, openbox and a system-tray host, each
+# started only after the one before it answers, and stopped again by the exact
+# process ids this script started.
+#
+#   desktop.sh start [--no-tray] [--watch PID]
+#       Starts the desktop and prints shell assignments for eval:
+#       DISPLAY, XDG_RUNTIME_DIR and ZENTIK_DESKTOP_STATE (the state folder,
+#       which holds the process ids, the logs and the runtime folder).
+#       With --watch, the desktop stops by itself once PID has ended, so a
+#       caller that is killed outright leaves nothing running.
+#   desktop.sh stop STATE
+#       Stops what "start" started (TERM, then KILL after a short wait) and
+#       removes the state folder.
+#   desktop.sh run [--no-tray] -- CMD [ARGS...]
+#       Runs CMD on a fresh desktop, stops the desktop on every way out and
+#       returns CMD's exit code.
+#
+# Environment: ZENTIK_DESKTOP_TIMEOUT (seconds each part may take to become
+# ready, default 10), ZENTIK_XTOOL (a built zentik-xtool; otherwise one is
+# compiled once into ZENTIK_XTOOL_CACHE, default ${TMPDIR:-/tmp}/zentik-xtool-UID).
+set -uo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(dirname "$here")
+ready_timeout=${ZENTIK_DESKTOP_TIMEOUT:-10}
+marker=zentik-desktop-state
+
+die() {
+  echo "desktop.sh: $*" >&2
+  exit 1
+}
+
+usage() {
+  sed -n '6,18s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
+  exit 2
+}
+
+now_ms() { local t=${EPOCHREALTIME/./}; echo $((10#$t / 1000)); }
+
+# A process counts as running while it exists and is not a zombie: a child
+# that died before this script reaped it must not look alive.
+alive() {
+  local line
+  read -r line 2>/dev/null </proc/"$1"/stat || return 1
+  line=${line##*) }
+  [[ ${line%% *} != Z ]]
+}
+
+# Start time of a process in clock ticks since boot (field 22 of stat); with
+# the pid it names one process for good, even after the pid is reused.
+start_ticks() {
+  local line fields
+  read -r line 2>/dev/null </proc/"$1"/stat || return 1
+  line=${line##*) }
+  read -r -a fields <<<"$line"
+  echo "${fields[19]}"
+}
+
+# Finds or builds the small Xlib helper that answers the tray question.
+ensure_xtool() {
+  if [[ -n ${ZENTIK_XTOOL:-} ]]; then
+    [[ -x $ZENTIK_XTOOL ]] || die "ZENTIK_XTOOL=$ZENTIK_XTOOL is not an executable"
+    XTOOL=$ZENTIK_XTOOL
+    return
+  fi
+  local src=$repo/tests/e2e/xtool/xtool.cpp sum dir
+  sum=$(sha256sum "$src" | cut -c1-16) || die "cannot read $src"
+  dir=${ZENTIK_XTOOL_CACHE:-${TMPDIR:-/tmp}/zentik-xtool-$(id -u)}
+  mkdir -p -m 0700 "$dir" || die "cannot create $dir"
+  [[ -O $dir && ! -L $dir ]] || die "$dir belongs to someone else"
+  XTOOL=$dir/zentik-xtool-$sum
+  if [[ ! -x $XTOOL ]]; then
+    "${CXX:-c++}" -std=c++20 -O1 -o "$XTOOL.$$" "$src" -lX11 \
+      || die "cannot build the X helper (needs g++ and libx11-dev: bash scripts/install-deps.sh)"
+    mv -f "$XTOOL.$$" "$XTOOL"
+  fi
+}
+
+# wait_ready WHAT PID CMD...: polls CMD every 0.1 s until it succeeds. Fails
+# when PID ends first or the time is up.
+wait_ready() {
+  local what=$1 pid=$2
+  shift 2
+  local deadline=$(($(now_ms) + ready_timeout * 1000))
+  while :; do
+    "$@" >/dev/null 2>&1 && return 0
+    if ! alive "$pid"; then
+      echo "desktop.sh: $what ended before it was ready (log: $state/$what.log)" >&2
+      tail -n 5 "$state/$what.log" >&2 2>/dev/null
+      return 1
+    fi
+    if (($(now_ms) > deadline)); then
+      echo "desktop.sh: $what was not ready after ${ready_timeout} s (log: $state/$what.log)" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+remember() { # NAME PID
+  local ticks
+  ticks=$(start_ticks "$2") || ticks=0
+  echo "$1 $2 $ticks" >>"$state/pids"
+}
+
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id #'; }
+
+start_xvfb() {
+  local base=${ZENTIK_DISPLAY_BASE:-20} n pid failures=0
+  local deadline=$(($(now_ms) + ready_timeout * 1000))
+  for ((n = base; n < base + 500; n++)); do
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+    : >"$state/displayfd"
+    # -displayfd: Xvfb writes the number once it accepts connections.
+    setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 \
+      3>"$state/displayfd" </dev/null >"$state/Xvfb.log" 2>&1 &
+    pid=$!
+    while alive "$pid" && [[ ! -s $state/displayfd ]] && (($(now_ms) <= deadline)); do
+      sleep 0.05
+    done
+    if [[ -s $state/displayfd ]] && alive "$pid"; then
+      remember Xvfb "$pid"
+      DISPLAY=:$n
+      export DISPLAY
+      echo "$DISPLAY" >"$state/display"
+      wait_ready Xvfb "$pid" xdpyinfo
+      return
+    fi
+    if alive "$pid"; then
+      remember Xvfb "$pid"
+      echo "desktop.sh: Xvfb did not start within ${ready_timeout} s (log: $state/Xvfb.log)" >&2
+      return 1
+    fi
+    # Most likely another server took :$n between our look and its start:
+    # try the next number, but not for ever.
+    wait "$pid" 2>/dev/null
+    if ((++failures >= 20)); then
+      echo "desktop.sh: Xvfb does not start (log: $state/Xvfb.log):" >&2
+      tail -n 5 "$state/Xvfb.log" >&2
+      return 1
+    fi
+  done
+  echo "desktop.sh: no free display number from :$base on" >&2
+  return 1
+}
+
+start_openbox() {
+  local rc=$state/rc.xml pid
+  # The stock configuration, minus the Alt+Space binding that would swallow
+  # that key before any application sees it.
+  sed '/<keybind key="A-space">/,/<\/keybind>/d' /etc/xdg/openbox/rc.xml >"$rc" \
+    || { echo "desktop.sh: cannot read /etc/xdg/openbox/rc.xml" >&2; return 1; }
+  if grep -q 'A-space' "$rc"; then
+    echo "desktop.sh: could not remove the A-space binding from the openbox configuration" >&2
+    return 1
+  fi
+  XDG_CONFIG_HOME=$state/config XDG_CACHE_HOME=$state/cache \
+    setsid openbox --sm-disable --config-file "$rc" </dev/null >"$state/openbox.log" 2>&1 &
+  pid=$!
+  remember openbox "$pid"
+  wait_ready openbox "$pid" wm_ready
+}
+
+start_trayer() {
+  local pid
+  XDG_CONFIG_HOME=$state/config XDG_CACHE_HOME=$state/cache \
+    setsid trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true \
+    --SetPartialStrut true --transparent false --tint 0x808080 </dev/null >"$state/trayer.log" 2>&1 &
+  pid=$!
+  remember trayer "$pid"
+  wait_ready trayer "$pid" "$XTOOL" tray-owner
+}
+
+# The watcher is this script again, in a session of its own, so that stopping
+# its process group ends its sleep too.
+start_watcher() { # PID
+  setsid bash "${BASH_SOURCE[0]}" _watch "$1" "$state" </dev/null >/dev/null 2>&1 &
+  remember watcher $!
+}
+
+cmd_watch() { # PID STATE
+  trap '' INT HUP
+  while alive "$1"; do sleep 1; done
+  [[ -d $2 ]] && cmd_stop "$2"
+}
+
+cmd_start() {
+  local tray=1 watch=
+  while (($#)); do
+    case $1 in
+      --no-tray) tray=0 ;;
+      --watch) [[ $# -ge 2 ]] || usage; watch=$2; shift ;;
+      *) usage ;;
+    esac
+    shift
+  done
+  [[ -z $watch ]] || kill -0 "$watch" 2>/dev/null || die "--watch $watch: no such process"
+  local tool
+  for tool in Xvfb xdpyinfo xprop openbox setsid; do
+    command -v "$tool" >/dev/null || die "$tool is missing (bash scripts/install-deps.sh)"
+  done
+  if ((tray)); then
+    command -v trayer >/dev/null || die "trayer is missing (bash scripts/install-deps.sh)"
+    ensure_xtool
+  fi
+
+  state=$(mktemp -d "${TMPDIR:-/tmp}/zentik-desktop.XXXXXX") || die "cannot create a state folder"
+  echo "desktop.sh" >"$state/$marker"
+  : >"$state/pids"
+  mkdir -m 0700 "$state/runtime" "$state/config" "$state/cache"
+  export XDG_RUNTIME_DIR=$state/runtime
+  # Anything that goes wrong from here on takes down what already runs.
+  if ! start_xvfb || ! start_openbox || { ((tray)) && ! start_trayer; }; then
+    cmd_stop "$state"
+    exit 1
+  fi
+  [[ -z $watch ]] || start_watcher "$watch"
+  printf 'DISPLAY=%q\nXDG_RUNTIME_DIR=%q\nZENTIK_DESKTOP_STATE=%q\n' "$DISPLAY" "$XDG_RUNTIME_DIR" "$state"
+  echo "export DISPLAY XDG_RUNTIME_DIR ZENTIK_DESKTOP_STATE"
+}
+
+cmd_stop() { # STATE
+  local dir=${1:-}
+  [[ -n $dir ]] || usage
+  [[ -d $dir && -f $dir/$marker ]] || die "$dir is not a desktop state folder"
+  local -a names=() pids=() ticks=()
+  local name pid t i
+  while read -r name pid t; do
+    names+=("$name") pids+=("$pid") ticks+=("$t")
+  done <"$dir/pids"
+  # Only our own processes: same pid and same start time as recorded.
+  local -a ours=()
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    pid=${pids[i]}
+    [[ ${names[i]} == watcher && $pid == "$$" ]] && continue
+    alive "$pid" && [[ $(start_ticks "$pid") == "${ticks[i]}" ]] || continue
+    if [[ ${names[i]} == watcher ]]; then
+      kill -TERM -- "-$pid" 2>/dev/null # the watcher and its sleep
+    else
+      ours+=("$pid")
+    fi
+  done
+  if ((${#ours[@]})); then
+    kill -TERM "${ours[@]}" 2>/dev/null
+    local deadline=$(($(now_ms) + 3000)) left
+    while :; do
+      left=()
+      for pid in "${ours[@]}"; do alive "$pid" && left+=("$pid"); done
+      ((${#left[@]})) || break
+      if (($(now_ms) > deadline)); then
+        kill -KILL "${left[@]}" 2>/dev/null
+        break
+      fi
+      sleep 0.05
+    done
+  fi
+  rm -rf -- "$dir"
+}
+
+cmd_run() {
+  local -a opts=()
+  while (($#)) && [[ $1 != -- ]]; do
+    case $1 in
+      --no-tray) opts+=("$1") ;;
+      *) usage ;;
+    esac
+    shift
+  done
+  [[ ${1:-} == -- ]] || usage
+  shift
+  (($#)) || usage
+  local assignments
+  assignments=$(cmd_start "${opts[@]}" --watch $$) || exit 1
+  eval "$assignments"
+  run_child=
+  trap 'cmd_stop "$ZENTIK_DESKTOP_STATE"' EXIT
+  trap 'end_run 130' INT
+  trap 'end_run 143' TERM
+  trap 'end_run 129' HUP
+  # In the background so that a signal reaches this script at once; stdin
+  # stays the caller's.
+  "$@" 0<&0 &
+  run_child=$!
+  wait "$run_child"
+  exit $?
+}
+
+# On a signal: end the command (TERM, then KILL), then leave; the EXIT trap
+# stops the desktop.
+end_run() {
+  trap '' INT TERM HUP
+  if [[ -n ${run_child:-} ]] && alive "$run_child"; then
+    kill -TERM "$run_child" 2>/dev/null
+    local deadline=$(($(now_ms) + 5000))
+    while alive "$run_child" && (($(now_ms) <= deadline)); do sleep 0.05; done
+    alive "$run_child" && kill -KILL "$run_child" 2>/dev/null
+  fi
+  exit "$1"
+}
+
+case ${1:-} in
+  start) shift; cmd_start "$@" ;;
+  _watch) shift; cmd_watch "$@" ;;
+  stop) shift; [[ $# -eq 1 ]] || usage; cmd_stop "$1" ;;
+  run) shift; cmd_run "$@" ;;
+  *) usage ;;
+esac

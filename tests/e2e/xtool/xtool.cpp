@@ -1,0 +1,224 @@
+// zentik-xtool: the few X queries the desktop scripts cannot make with the
+// stock X utilities. Plain Xlib, so the scripts can build it with one compiler
+// call when no build tree is at hand.
+//
+//   zentik-xtool tray-owner [SCREEN]
+//       Prints the window that owns _NET_SYSTEM_TRAY_S<SCREEN> (default 0);
+//       exits 1 while nobody owns it.
+//   zentik-xtool pixel X Y
+//       Prints the colour shown at root position X,Y as RRGGBB.
+//   zentik-xtool wait-paint NAME X Y W H RRGGBB:MIN [RRGGBB:MIN ...] TIMEOUT_S
+//       Polls until a viewable top-level window named exactly NAME shows, in
+//       the rectangle X,Y,W,H relative to its top-left corner, at least MIN
+//       pixels of each listed colour. Prints the wall-clock time of that
+//       moment as seconds.microseconds (comparable with bash's
+//       EPOCHREALTIME) followed by the window id; exits 1 on timeout.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }  // windows come and go while we walk the tree
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: zentik-xtool tray-owner [SCREEN]\n"
+                 "       zentik-xtool pixel X Y\n"
+                 "       zentik-xtool wait-paint NAME X Y W H RRGGBB:MIN [RRGGBB:MIN ...] TIMEOUT_S\n");
+    return 2;
+}
+
+bool parseInt(const char* text, long& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtol(text, &end, 10);
+    return errno == 0 && end != text && *end == '\0';
+}
+
+// Shift of the lowest set bit and width of a visual's colour mask.
+void maskShift(unsigned long mask, int& shift, int& bits)
+{
+    shift = 0;
+    bits = 0;
+    if (mask == 0) return;
+    while (!(mask & 1UL)) { mask >>= 1; ++shift; }
+    while (mask & 1UL) { mask >>= 1; ++bits; }
+}
+
+unsigned channel(unsigned long pixel, unsigned long mask)
+{
+    int shift, bits;
+    maskShift(mask, shift, bits);
+    if (bits == 0) return 0;
+    const unsigned long v = (pixel & mask) >> shift;
+    return bits >= 8 ? static_cast<unsigned>(v >> (bits - 8))
+                     : static_cast<unsigned>(v * 255 / ((1UL << bits) - 1));
+}
+
+unsigned rgbOf(XImage* img, int x, int y)
+{
+    const unsigned long p = XGetPixel(img, x, y);
+    return channel(p, img->red_mask) << 16 | channel(p, img->green_mask) << 8 | channel(p, img->blue_mask);
+}
+
+std::optional<std::string> windowName(Display* dpy, Window w)
+{
+    static const Atom netWmName = XInternAtom(dpy, "_NET_WM_NAME", False);
+    static const Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, w, netWmName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success
+        && data) {
+        std::string name(reinterpret_cast<char*>(data), count);
+        XFree(data);
+        if (type == utf8) return name;
+    }
+    char* legacy = nullptr;
+    if (XFetchName(dpy, w, &legacy) && legacy) {
+        std::string name(legacy);
+        XFree(legacy);
+        return name;
+    }
+    return std::nullopt;
+}
+
+// Depth-first search for a viewable window with that exact name. Window
+// managers reparent clients into frames, so the client is not a root child.
+std::optional<Window> findNamed(Display* dpy, Window parent, const std::string& name)
+{
+    Window root, up, *kids = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(dpy, parent, &root, &up, &kids, &n)) return std::nullopt;
+    std::vector<Window> children(kids, kids + n);
+    if (kids) XFree(kids);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {  // topmost first
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(dpy, *it, &a) || a.map_state != IsViewable) continue;
+        if (auto nm = windowName(dpy, *it); nm && *nm == name) return *it;
+        if (auto found = findNamed(dpy, *it, name)) return found;
+    }
+    return std::nullopt;
+}
+
+int trayOwner(Display* dpy, int argc, char** argv)
+{
+    long screen = DefaultScreen(dpy);
+    if (argc > 2 && !parseInt(argv[2], screen)) return usage();
+    const std::string sel = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
+    const Window owner = XGetSelectionOwner(dpy, XInternAtom(dpy, sel.c_str(), False));
+    if (owner == None) return 1;
+    std::printf("0x%lx\n", owner);
+    return 0;
+}
+
+int pixel(Display* dpy, int argc, char** argv)
+{
+    long x, y;
+    if (argc != 4 || !parseInt(argv[2], x) || !parseInt(argv[3], y)) return usage();
+    XImage* img = XGetImage(dpy, DefaultRootWindow(dpy), int(x), int(y), 1, 1, AllPlanes, ZPixmap);
+    if (!img) {
+        std::fprintf(stderr, "zentik-xtool: %ld,%ld is not on the screen\n", x, y);
+        return 1;
+    }
+    std::printf("%06X\n", rgbOf(img, 0, 0));
+    XDestroyImage(img);
+    return 0;
+}
+
+struct Want {
+    unsigned rgb;
+    long min;
+};
+
+int waitPaint(Display* dpy, int argc, char** argv)
+{
+    if (argc < 9) return usage();
+    const std::string name = argv[2];
+    long rx, ry, rw, rh, timeout;
+    if (!parseInt(argv[3], rx) || !parseInt(argv[4], ry) || !parseInt(argv[5], rw) || !parseInt(argv[6], rh)
+        || rw <= 0 || rh <= 0 || !parseInt(argv[argc - 1], timeout))
+        return usage();
+    std::vector<Want> wants;
+    for (int i = 7; i < argc - 1; ++i) {
+        unsigned rgb;
+        long min;
+        char tail;
+        if (std::sscanf(argv[i], "%6x:%ld%c", &rgb, &min, &tail) != 2) return usage();
+        wants.push_back({rgb, min});
+    }
+    const Window rootWin = DefaultRootWindow(dpy);
+    const int sw = DisplayWidth(dpy, DefaultScreen(dpy)), sh = DisplayHeight(dpy, DefaultScreen(dpy));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (auto w = findNamed(dpy, rootWin, name)) {
+            int ox, oy;
+            Window child;
+            if (XTranslateCoordinates(dpy, *w, rootWin, int(rx), int(ry), &ox, &oy, &child)) {
+                // Only the part on the screen can be read.
+                const int x0 = std::max(ox, 0), y0 = std::max(oy, 0);
+                const int x1 = std::min<int>(ox + int(rw), sw), y1 = std::min<int>(oy + int(rh), sh);
+                if (x1 > x0 && y1 > y0) {
+                    if (XImage* img = XGetImage(dpy, rootWin, x0, y0, x1 - x0, y1 - y0, AllPlanes, ZPixmap)) {
+                        std::vector<long> seen(wants.size(), 0);
+                        for (int y = 0; y < y1 - y0; ++y)
+                            for (int x = 0; x < x1 - x0; ++x) {
+                                const unsigned c = rgbOf(img, x, y);
+                                for (size_t i = 0; i < wants.size(); ++i)
+                                    if (c == wants[i].rgb) ++seen[i];
+                            }
+                        XDestroyImage(img);
+                        bool all = true;
+                        for (size_t i = 0; i < wants.size(); ++i) all = all && seen[i] >= wants[i].min;
+                        if (all) {
+                            timespec now;
+                            clock_gettime(CLOCK_REALTIME, &now);
+                            std::printf("%lld.%06ld 0x%lx\n", static_cast<long long>(now.tv_sec), now.tv_nsec / 1000, *w);
+                            return 0;
+                        }
+                    }
+                }
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::fprintf(stderr, "zentik-xtool: no window \"%s\" showed the colours within %ld s\n", name.c_str(), timeout);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) return usage();
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) {
+        std::fprintf(stderr, "zentik-xtool: cannot open display \"%s\"\n", XDisplayName(nullptr));
+        return 3;
+    }
+    XSetErrorHandler(ignoreXErrors);
+    const std::string cmd = argv[1];
+    int rc;
+    if (cmd == "tray-owner") rc = trayOwner(dpy, argc, argv);
+    else if (cmd == "pixel") rc = pixel(dpy, argc, argv);
+    else if (cmd == "wait-paint") rc = waitPaint(dpy, argc, argv);
+    else rc = usage();
+    XCloseDisplay(dpy);
+    return rc;
+}
