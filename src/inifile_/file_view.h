@@ -1,0 +1,41 @@
+// A read-only view of a whole regular file, held for one operation.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <sys/stat.h>
+
+namespace zentik::ini {
+
+class FileView {
+public:
+    // The file at path, or nothing when it is missing, unreadable or not a regular file
+    // (a FIFO or a device is never read, so a read cannot block).
+    static std::optional<FileView> open(const std::string& path);
+    // The file behind an open descriptor (not taken over).
+    static std::optional<FileView> fromDescriptor(int fd);
+
+    FileView(FileView&& other) noexcept;
+    FileView& operator=(FileView&& other) noexcept;
+    FileView(const FileView&) = delete;
+    FileView& operator=(const FileView&) = delete;
+    ~FileView();
+
+    std::string_view text() const { return {data_, size_}; }
+    const struct stat& status() const { return status_; }
+
+private:
+    FileView() = default;
+
+    struct stat status_ {};
+    std::string copy_;            // small files are read into memory
+    const char* data_ = nullptr;
+    std::size_t size_ = 0;
+    void* mapping_ = nullptr;     // large files are mapped
+    std::size_t mappingSize_ = 0;
+};
+
+} // namespace zentik::ini
