@@ -243,8 +243,11 @@ std::optional<Edit> PlanWrite(std::string_view text, std::string_view section, s
     const std::string_view k = TrimBlanks(key);
     const std::string_view v = TrimBlanks(value);
     const Location where = Locate(text, s, k);
-    if (where.keyFound)
-        return Edit{where.valueBegin, where.valueEnd - where.valueBegin, std::string(v)};
+    if (where.keyFound) {
+        // The blanks after "=" stay, so "key = value" keeps its look.
+        const std::size_t begin = SkipBlanks(text, where.valueBegin, where.valueEnd);
+        return Edit{begin, where.valueEnd - begin, std::string(v)};
+    }
 
     const std::string_view eol = LineEndOf(text);
     std::string entry;

@@ -55,8 +55,8 @@ struct Edit {
 };
 
 // The edit that sets (section, key) to value, or nothing when CanWrite is false.
-// - An existing entry keeps everything up to its "=" and its line end; the text
-//   between them becomes the value.
+// - An existing entry keeps everything up to its "=" and the blanks after it, and its
+//   line end; the text between them becomes the value.
 // - A missing key goes on a new line after the last non-blank line of its section, so
 //   blank lines that close a section stay between it and the next header.
 // - A missing section is appended at the end of the text with its one entry.
