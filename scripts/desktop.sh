@@ -113,7 +113,9 @@ start_xvfb() {
     [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
     : >"$state/displayfd"
     # -displayfd: Xvfb writes the number once it accepts connections.
-    setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 \
+    # -noreset: otherwise the server resets when its last client leaves,
+    # and whoever connects during that moment is refused.
+    setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset -displayfd 3 \
       3>"$state/displayfd" </dev/null >"$state/Xvfb.log" 2>&1 &
     pid=$!
     while alive "$pid" && [[ ! -s $state/displayfd ]] && (($(now_ms) <= deadline)); do
