@@ -1,0 +1,58 @@
+// A main window stand-in that records what the settings do to it.
+#pragma once
+
+#include "inifile_/settings.h"
+
+#include <string>
+#include <vector>
+
+namespace zentik::test {
+
+class FakeWindow : public SettingsWindow {
+public:
+    FakeWindow(int width = 370, int height = 153) : width_(width), height_(height) {}
+
+    int Top() const override { return top_; }
+    int Left() const override { return left_; }
+    void setTop(int top) override
+    {
+        top_ = top;
+        calls.push_back("top " + std::to_string(top));
+    }
+    void setLeft(int left) override
+    {
+        left_ = left;
+        calls.push_back("left " + std::to_string(left));
+    }
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    void setTopmost(bool topmost) override { calls.push_back(topmost ? "topmost on" : "topmost off"); }
+
+    // Places the window without recording it, as a drag by the user would.
+    void moveTo(int left, int top)
+    {
+        left_ = left;
+        top_ = top;
+    }
+
+    std::vector<std::string> calls;
+
+private:
+    int top_ = 0;
+    int left_ = 0;
+    int width_;
+    int height_;
+};
+
+// The program state the settings fill, with its own storage.
+struct StateHolder {
+    ColorSlot baniro;
+    ColorSlot mojiro;
+    std::int32_t SavedTop = -1;
+    std::int32_t SavedLeft = -1;
+    bool stay = false;
+    bool waid = false;
+    ProgramSettings state {baniro, mojiro, SavedTop, SavedLeft, stay, waid};
+};
+
+} // namespace zentik::test
