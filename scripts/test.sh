@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds zentik and runs every test (logic, widget and end-to-end) with ctest.
+#   bash scripts/test.sh              the normal build in build/
+#   bash scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/,
+#                                     logic and widget tests
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+build=build
+config=(-DZENTIK_WERROR=ON)
+select=()
+if [ "${1:-}" = "--sanitize" ]; then
+  build=build-asan
+  config+=(-DZENTIK_SANITIZE=ON -DZENTIK_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug)
+  select=(-L 'logic|widget')
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
+
+cmake -S . -B "$build" "${config[@]}" >/dev/null
+cmake --build "$build" -j"$(nproc)"
+cd "$build"
+ctest --output-on-failure -j"$(nproc)" --timeout 300 "${select[@]}"

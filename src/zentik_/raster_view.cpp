@@ -1,0 +1,56 @@
+#include "zentik_/raster_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace zentik {
+
+RasterView::RasterView(QWidget* parent, int width, int height)
+    : QWidget(parent),
+      canvas_(width, height),
+      image_(reinterpret_cast<const uchar*>(canvas_.bits()), width, height, width * 4, QImage::Format_RGB32)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void RasterView::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    const QRect r = event->rect();
+    p.drawImage(r.topLeft(), image_, r);
+}
+
+void RasterView::mousePressEvent(QMouseEvent* event)
+{
+    if (onPress)
+        onPress(event);
+    else
+        QWidget::mousePressEvent(event);
+}
+
+void RasterView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (onMove)
+        onMove(event);
+    else
+        QWidget::mouseMoveEvent(event);
+}
+
+void RasterView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (onRelease)
+        onRelease(event);
+    else
+        QWidget::mouseReleaseEvent(event);
+}
+
+void RasterView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (onDoubleClick)
+        onDoubleClick(event);
+    else
+        QWidget::mouseDoubleClickEvent(event);
+}
+
+} // namespace zentik

@@ -1,0 +1,40 @@
+// An image control showing a RasterCanvas unscaled from its top-left corner
+// (the clock picture and the colour pattern).
+#pragma once
+
+#include "raster/canvas.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+namespace zentik {
+
+class RasterView : public QWidget {
+public:
+    RasterView(QWidget* parent, int width, int height);
+
+    RasterCanvas& canvas() { return canvas_; }
+    // Repaints the control after its canvas changed.
+    void changed() { update(); }
+
+    // Mouse events as the image control reports them: position in the image's own coordinates.
+    std::function<void(QMouseEvent*)> onPress;
+    std::function<void(QMouseEvent*)> onMove;
+    std::function<void(QMouseEvent*)> onRelease;
+    std::function<void(QMouseEvent*)> onDoubleClick;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    RasterCanvas canvas_;
+    QImage image_; // shares canvas_'s pixels, no copy per paint
+};
+
+} // namespace zentik

@@ -1,0 +1,27 @@
+// The status bar: one text across the whole bar on a background colour of our choice.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+namespace zentik {
+
+class StatusBarPanel : public QWidget {
+public:
+    explicit StatusBarPanel(QWidget* parent);
+
+    QColor color() const { return color_; }
+    void setColor(const QColor& color);
+    QString simpleText() const { return text_; }
+    void setSimpleText(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor color_;
+    QString text_;
+};
+
+} // namespace zentik

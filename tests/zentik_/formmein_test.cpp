@@ -1,0 +1,411 @@
+// The main window on the offscreen platform: controls, start-up, handlers and keys.
+#include "raster/qt_text.h"
+#include "zentik_/formmein.h"
+#include "zentik_/raster_view.h"
+#include "zentik_/status_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace zentik;
+
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "formmein_test";
+        static char* argv[] = {name, nullptr};
+        app_ = new QApplication(argc, argv);
+        installFontSubstitutions();
+    }
+    void TearDown() override
+    {
+        delete app_;
+        app_ = nullptr;
+    }
+
+private:
+    QApplication* app_ = nullptr;
+};
+
+[[maybe_unused]] auto* const env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+class FixedClock : public LocalClock {
+public:
+    ClockTime time{10, 8, 30, 0};
+    int day = 5;
+    ClockTime timeOfDay() override { return time; }
+    int dayOfMonth() override { return day; }
+};
+
+class FakeReader : public ScreenPixelReader {
+public:
+    std::optional<TColor> value = 0x00563412;
+    int reads = 0;
+    std::optional<TColor> pixelUnderCursor() override
+    {
+        ++reads;
+        return value;
+    }
+};
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool exists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+class FormmeinTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    FixedClock clock;
+    FakeReader reader;
+    std::string ini = dir.filePath("zentik.ini").toStdString();
+    std::vector<MonitorSize> monitors{{1920, 1080}};
+
+    std::unique_ptr<Tformmein> make()
+    {
+        FormmeinSetup setup;
+        setup.clock = &clock;
+        setup.screenReader = &reader;
+        setup.settingsPath = ini;
+        setup.monitors = [this] { return monitors; };
+        setup.trayIcon = false;
+        return std::make_unique<Tformmein>(setup);
+    }
+
+    void writeIni(const std::string& text) { std::ofstream(ini, std::ios::binary) << text; }
+};
+
+TEST_F(FormmeinTest, ControlsStandAtTheirDesignedPlaces)
+{
+    auto f = make();
+    struct Row {
+        QWidget* w;
+        QRect rect;
+        const char* hint;
+    };
+    const Row rows[] = {
+        {f->imgColorPatan, {232, 0, 130, 130}, ""},
+        {f->Panel1, {0, 0, 102, 102}, ""},
+        {f->Image1, {0, 0, 102, 102}, "ダブルクリックでフォームワイド／シンプル"},
+        {f->edrgb16, {175, 0, 55, 18}, "RGBｶﾗｰ(16進値)"},
+        {f->bbtnpen, {71, 104, 25, 25}, "色取得"},
+        {f->StatusBar1, {0, 130, 364, 17}, ""},
+        {f->Edrgb10, {103, 0, 72, 18}, "RGBｶﾗｰ(10進値)"},
+        {f->RadioGroup1, {174, 49, 56, 51}, ""},
+        {f->BitBtn1, {47, 104, 25, 25}, "バージョン＆ヘルプ"},
+        {f->pnlRed, {103, 40, 23, 90}, ""},
+        {f->scbred, {3, 2, 17, 85}, "Red"},
+        {f->pnlGreen, {126, 40, 23, 90}, ""},
+        {f->scbgreen, {3, 2, 17, 85}, "Green"},
+        {f->pnlBlue, {149, 40, 23, 90}, ""},
+        {f->scbblue, {3, 2, 17, 85}, "Blue"},
+        {f->CheckBox1, {7, 108, 17, 17}, "常に前面表示"},
+        {f->BitBtn2, {24, 104, 25, 25}, "時刻設定"},
+        {f->BitBtn3, {177, 104, 25, 25}, "終了"},
+        {f->edBGR, {175, 19, 55, 20}, "BGRｶﾗｰ(16進値)"},
+        {f->bbtnIroPatan, {205, 104, 25, 25}, "カラーパターン変更"},
+        {f->edRGB100, {103, 19, 72, 20}, "RGBカラー(100%)"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.w->metaObject()->className());
+        EXPECT_EQ(r.w->geometry(), r.rect);
+        EXPECT_EQ(r.w->toolTip(), QString::fromUtf8(r.hint));
+    }
+    EXPECT_EQ(f->client->geometry(), QRect(3, 3, 364, 147));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Velmora"));
+    EXPECT_EQ(f->RadioGroup1->title(), QStringLiteral("色表示"));
+    EXPECT_EQ(f->RadioGroup1Items->button(0)->text(), QStringLiteral("盤面"));
+    EXPECT_EQ(f->RadioGroup1Items->button(1)->text(), QStringLiteral("文字"));
+    EXPECT_TRUE(f->edrgb16->isReadOnly());
+    EXPECT_EQ(f->edrgb16->maxLength(), 6);
+    EXPECT_TRUE(f->Edrgb10->isReadOnly());
+    EXPECT_FALSE(f->edBGR->isReadOnly());
+    EXPECT_FALSE(f->edRGB100->isReadOnly());
+    for (QScrollBar* bar : {f->scbred, f->scbgreen, f->scbblue}) {
+        EXPECT_EQ(bar->minimum(), 0);
+        EXPECT_EQ(bar->maximum(), 255);
+        EXPECT_EQ(bar->singleStep(), 1);
+        EXPECT_EQ(bar->pageStep(), 10);
+        EXPECT_EQ(bar->orientation(), Qt::Vertical);
+    }
+    EXPECT_EQ(f->tmrjikan->interval(), 100);
+    EXPECT_EQ(f->tmrsyutok->interval(), 100);
+    EXPECT_TRUE(f->tmrjikan->isActive());
+    EXPECT_TRUE(f->tmrsyutok->isActive());
+}
+
+TEST_F(FormmeinTest, TabOrderFollowsTheDesign)
+{
+    auto f = make();
+    QWidget* expected[] = {f->bbtnpen, f->edrgb16, f->Edrgb10, f->RadioGroup1Items->button(0),
+                           f->RadioGroup1Items->button(1), f->BitBtn1, f->scbred, f->scbgreen,
+                           f->scbblue, f->CheckBox1, f->BitBtn2, f->BitBtn3, f->edBGR,
+                           f->bbtnIroPatan, f->edRGB100};
+    // The next widget that the Tab key can reach.
+    auto nextTabStop = [](QWidget* w) {
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w;
+    };
+    for (std::size_t i = 0; i + 1 < std::size(expected); ++i)
+        EXPECT_EQ(nextTabStop(expected[i]), expected[i + 1]) << i;
+}
+
+TEST_F(FormmeinTest, FirstStartWithoutSettingsFile)
+{
+    auto f = make();
+    EXPECT_EQ(f->colour.ColorTarget, 0);
+    EXPECT_TRUE(f->RadioGroup1Items->button(0)->isChecked());
+    EXPECT_EQ(f->scbred->value(), 119);
+    EXPECT_EQ(f->scbgreen->value(), 51);
+    EXPECT_EQ(f->scbblue->value(), 0);
+    EXPECT_EQ(f->colour.baniro.Color, 0x00FFCC88u);
+    EXPECT_EQ(f->colour.mojiro.Color, 0x00119911u);
+    EXPECT_FALSE(f->stay);
+    EXPECT_FALSE(f->CheckBox1->isChecked());
+    EXPECT_TRUE(f->waid);
+    EXPECT_EQ(f->size(), QSize(370, 153));
+    EXPECT_FALSE(f->StatusBar1->isHidden());
+    EXPECT_EQ(f->pos(), QPoint(0, 0));
+    EXPECT_EQ(f->SavedLeft, 0);
+    EXPECT_EQ(f->SavedTop, 0);
+    EXPECT_FALSE(f->Picking);
+    EXPECT_FALSE(exists(ini)) << "loading must not create the settings file";
+    // The readouts are filled by the first tick, not before.
+    EXPECT_TRUE(f->edrgb16->text().isEmpty());
+    f->tmrjikanTimer();
+    EXPECT_EQ(f->edrgb16->text(), "88CCFF");
+    EXPECT_EQ(f->edBGR->text(), "FFCC88");
+    EXPECT_EQ(f->Edrgb10->text(), "136,204,255");
+    EXPECT_EQ(f->edRGB100->text(), "53,80,100");
+}
+
+TEST_F(FormmeinTest, StartsFromTheSettingsFile)
+{
+    writeIni("[baniro]\nred=1\ngreen=2\nblue=3\n[mojiro]\nred=300\ngreen=0\nblue=-20\n"
+             "[mainform]\ntop=40\nleft=1600\n[formmein]\nstay=1\nwaid=0\n");
+    auto f = make();
+    EXPECT_TRUE(f->stay);
+    EXPECT_TRUE(f->CheckBox1->isChecked());
+    EXPECT_FALSE(f->waid);
+    EXPECT_EQ(f->size(), QSize(107, 107));
+    EXPECT_TRUE(f->StatusBar1->isHidden());
+    EXPECT_EQ(f->SavedTop, 40);
+    EXPECT_EQ(f->SavedLeft, 50) << "1600 + 370 > 1920: clamped with the design width";
+    EXPECT_EQ(f->scbred->value(), 254);
+    EXPECT_EQ(f->scbgreen->value(), 253);
+    EXPECT_EQ(f->scbblue->value(), 252);
+    // The unselected slot keeps its raw values until it is selected.
+    EXPECT_EQ(f->colour.mojiro.Red, 300);
+    EXPECT_EQ(f->colour.mojiro.Blue, -20);
+    f->RadioGroup1Items->button(1)->setChecked(true);
+    EXPECT_EQ(f->colour.ColorTarget, 1);
+    EXPECT_EQ(f->scbred->value(), 0);
+    EXPECT_EQ(f->scbblue->value(), 255);
+    f->tmrjikanTimer();
+    EXPECT_EQ(f->colour.mojiro.Red, 255);
+    EXPECT_EQ(f->colour.mojiro.Blue, 0);
+    EXPECT_EQ(f->edrgb16->text(), "FF0000");
+    EXPECT_EQ(f->colour.baniro.Color, 0x00030201u);
+}
+
+TEST_F(FormmeinTest, BarsRecolourTheFaceAtTheNextTick)
+{
+    auto f = make();
+    f->tmrjikanTimer();
+    const TColor before = f->Image1->canvas().pixel(20, 95);
+    EXPECT_EQ(before, 0x00FFCC88u);
+    f->scbred->setValue(255);
+    f->scbgreen->setValue(0);
+    f->scbblue->setValue(255);
+    EXPECT_EQ(f->Image1->canvas().pixel(20, 95), before) << "bars are polled by the tick";
+    f->tmrjikanTimer();
+    EXPECT_EQ(f->colour.baniro.Color, 0x0000FF00u);
+    EXPECT_EQ(f->Image1->canvas().pixel(20, 95), 0x0000FF00u);
+    EXPECT_EQ(f->edrgb16->text(), "00FF00");
+}
+
+TEST_F(FormmeinTest, PenButtonTogglesThePickerAndItsStatus)
+{
+    auto f = make();
+    const QColor face = f->statusColor();
+    EXPECT_TRUE(f->statusText().isEmpty());
+    f->bbtnpen->click();
+    EXPECT_TRUE(f->Picking);
+    EXPECT_EQ(f->statusColor(), QColor(255, 255, 0));
+    EXPECT_EQ(f->statusText(), QStringLiteral("色取得中：キャンセルはスペースキー"));
+    f->bbtnpen->click();
+    EXPECT_FALSE(f->Picking);
+    EXPECT_EQ(f->statusColor(), face);
+    EXPECT_TRUE(f->statusText().isEmpty());
+}
+
+TEST_F(FormmeinTest, PickerSamplesIntoTheSelectedSlotOnlyWhilePicking)
+{
+    auto f = make();
+    f->tmrsyutokTimer();
+    EXPECT_EQ(reader.reads, 0);
+    f->bbtnpenClick();
+    f->tmrsyutokTimer();
+    EXPECT_EQ(reader.reads, 1);
+    EXPECT_EQ(f->colour.baniro.Color, 0x00563412u);
+    EXPECT_EQ(f->scbred->value(), 237);
+    EXPECT_EQ(f->scbgreen->value(), 203);
+    EXPECT_EQ(f->scbblue->value(), 169);
+    f->tmrjikanTimer();
+    EXPECT_EQ(f->edrgb16->text(), "123456");
+    EXPECT_EQ(f->edBGR->text(), "563412");
+    reader.value.reset();
+    f->tmrsyutokTimer();
+    EXPECT_EQ(f->colour.baniro.Color, 0x00FFFFFFu) << "a failed read makes the slot white";
+}
+
+TEST_F(FormmeinTest, SpaceKeyTogglesOncePerKeyDownAndIsConsumed)
+{
+    auto f = make();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+
+    struct Case {
+        QWidget* focus;
+        Qt::KeyboardModifiers mods;
+    };
+    const Case cases[] = {{f->scbred, Qt::NoModifier},
+                          {f->edBGR, Qt::NoModifier},
+                          {f->bbtnpen, Qt::NoModifier},
+                          {f->CheckBox1, Qt::NoModifier},
+                          {f->scbgreen, Qt::AltModifier}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus->metaObject()->className());
+        c.focus->setFocus();
+        const bool before = f->Picking;
+        const int bar = f->scbred->value();
+        const QString bgr = f->edBGR->text();
+        const bool checked = f->CheckBox1->isChecked();
+        QTest::keyClick(f->windowHandle(), Qt::Key_Space, c.mods);
+        EXPECT_NE(f->Picking, before);
+        EXPECT_EQ(f->scbred->value(), bar);
+        EXPECT_EQ(f->edBGR->text(), bgr);
+        EXPECT_EQ(f->CheckBox1->isChecked(), checked);
+    }
+    // An auto-repeat toggles too.
+    const bool before = f->Picking;
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(f->windowHandle(), &repeat);
+    EXPECT_NE(f->Picking, before);
+}
+
+TEST_F(FormmeinTest, RefusedSaveKeepsTheWindowOpenAndTheNextCloseRetries)
+{
+    writeIni("[baniro]\nred=1\n");
+    ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
+    auto f = make();
+    QStringList errors;
+    f->showError = [&](const QString& m) { errors << m; };
+    f->show();
+    EXPECT_FALSE(f->close());
+    EXPECT_TRUE(f->isVisible());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], QString::fromStdString(ini) + QStringLiteral(" に書き込めません."));
+    EXPECT_EQ(readFile(ini), "[baniro]\nred=1\n");
+
+    ASSERT_EQ(::chmod(ini.c_str(), 0644), 0);
+    EXPECT_TRUE(f->close());
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_NE(readFile(ini).find("[formmein]\nstay=0\nwaid=1\n"), std::string::npos);
+}
+
+TEST_F(FormmeinTest, QuitButtonSavesTheDefaults)
+{
+    auto f = make();
+    f->show();
+    f->BitBtn3->click();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(readFile(ini), "[baniro]\nred=136\ngreen=204\nblue=255\n[mojiro]\nred=17\ngreen=153\nblue=17\n"
+                             "[mainform]\ntop=0\nleft=0\n[formmein]\nstay=0\nwaid=1\n");
+}
+
+TEST_F(FormmeinTest, DoubleClickSwitchesLayoutKeepingTheCorner)
+{
+    auto f = make();
+    f->move(200, 100);
+    f->Image1DblClick();
+    EXPECT_FALSE(f->waid);
+    EXPECT_EQ(f->size(), QSize(107, 107));
+    EXPECT_TRUE(f->StatusBar1->isHidden());
+    EXPECT_EQ(f->pos(), QPoint(200, 100));
+    f->Image1DblClick();
+    EXPECT_TRUE(f->waid);
+    EXPECT_EQ(f->size(), QSize(370, 153));
+    EXPECT_FALSE(f->StatusBar1->isHidden());
+    EXPECT_EQ(f->pos(), QPoint(200, 100));
+}
+
+TEST_F(FormmeinTest, EveryShowingDrawsTheNextPatternAndGoesBackToTheSavedPlace)
+{
+    writeIni("[mainform]\ntop=30\nleft=40\n");
+    auto f = make();
+    f->show();
+    EXPECT_EQ(f->pattern().RandomSeed, 3485784967u);
+    EXPECT_EQ(f->imgColorPatan->canvas().pixel(0, 0), 219u + 8u * 256); // red 219, green 8, blue 0
+    f->move(300, 200);
+    f->pmSaishouClick();
+    EXPECT_FALSE(f->isVisible());
+    f->TaskTrayMini1MouseDown();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->pos(), QPoint(40, 30));
+    EXPECT_EQ(f->imgColorPatan->canvas().pixel(0, 0), 199u + 124u * 256 + 163u * 65536);
+    // Already visible: no new pattern, no move.
+    f->move(310, 210);
+    f->TaskTrayMini1MouseDown();
+    EXPECT_EQ(f->pos(), QPoint(310, 210));
+    EXPECT_EQ(f->imgColorPatan->canvas().pixel(0, 0), 199u + 124u * 256 + 163u * 65536);
+}
+
+TEST_F(FormmeinTest, DragNeedsAMoveOffThePressPoint)
+{
+    auto f = make();
+    f->Image1MouseDown(Qt::LeftButton, Qt::LeftButton, 10, 12);
+    EXPECT_TRUE(f->DragArmed);
+    EXPECT_EQ(f->DragStart, (Point{10, 12}));
+    f->Image1MouseMove(Qt::LeftButton, 10, 12);
+    EXPECT_TRUE(f->DragArmed) << "no movement, no drag";
+    f->Image1MouseMove(Qt::NoButton, 11, 12);
+    EXPECT_TRUE(f->DragArmed) << "a move without the left button starts nothing";
+    f->Image1MouseMove(Qt::LeftButton, 11, 12);
+    EXPECT_FALSE(f->DragArmed);
+}
+
+} // namespace
