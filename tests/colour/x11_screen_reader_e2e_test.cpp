@@ -1,0 +1,251 @@
+// The screen reader against a real X server: a private Xvfb, a window whose
+// pixels encode their own coordinates, and the cursor warped over it.
+#include "zentik_/x11_screen_reader.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zentik {
+namespace {
+
+constexpr int kWindowX = 100;
+constexpr int kWindowY = 80;
+constexpr int kSide = 256;
+constexpr int kBlue = 0x5A;
+
+// Red = x and green = y inside the window, so a read one pixel off shows.
+class CoordinateWindow : public QWidget {
+public:
+    CoordinateWindow() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        image_ = QImage(kSide, kSide, QImage::Format_RGB32);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                image_.setPixel(x, y, qRgb(x, y, kBlue));
+        setGeometry(kWindowX, kWindowY, kSide, kSide);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.drawImage(0, 0, image_);
+    }
+
+private:
+    QImage image_;
+};
+
+// One Xvfb started for this test program and stopped after it. It dies with
+// the test process too, so a crash leaves no server behind.
+class PrivateXServer {
+public:
+    bool start(std::string& why)
+    {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            why = "pipe failed";
+            return false;
+        }
+        const pid_t parent = getpid();
+        pid_ = fork();
+        if (pid_ < 0) {
+            why = "fork failed";
+            return false;
+        }
+        if (pid_ == 0) {
+            close(fds[0]);
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent)
+                _exit(127);
+            const std::string fd = std::to_string(fds[1]);
+            // -displayfd lets the server choose a free display and say when it is ready.
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        pollfd pfd{fds[0], POLLIN, 0};
+        // Generous: this waits for readiness, it measures nothing.
+        while (poll(&pfd, 1, 20000) > 0) {
+            char c = 0;
+            if (read(fds[0], &c, 1) != 1 || c == '\n')
+                break;
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty()) {
+            why = "Xvfb did not start (is it installed?)";
+            stop();
+            return false;
+        }
+        display_ = ":" + number;
+        return true;
+    }
+
+    void stop()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+            }
+            pid_ = -1;
+        }
+    }
+
+    const std::string& display() const { return display_; }
+    ~PrivateXServer() { stop(); }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+class X11ScreenReaderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string why;
+        server_ = new PrivateXServer;
+        if (!server_->start(why)) {
+            skipReason_ = new std::string(why);
+            return;
+        }
+        char tmpl[] = "/tmp/zentik-colour-e2e-XXXXXX";
+        if (const char* dir = mkdtemp(tmpl)) {
+            runtimeDir_ = new std::string(dir);
+            setenv("XDG_RUNTIME_DIR", dir, 1);
+        }
+        setenv("DISPLAY", server_->display().c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        static int argc = 1;
+        static char name[] = "x11_screen_reader_e2e";
+        static char* argv[] = {name, nullptr};
+        app_ = new QApplication(argc, argv);
+        window_ = new CoordinateWindow;
+        window_->show();
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete window_;
+        window_ = nullptr;
+        delete app_;
+        app_ = nullptr;
+        delete server_; // stops the server after the last client is gone
+        server_ = nullptr;
+        if (runtimeDir_) {
+            std::error_code ec;
+            std::filesystem::remove_all(*runtimeDir_, ec);
+            delete runtimeDir_;
+            runtimeDir_ = nullptr;
+        }
+    }
+
+    void SetUp() override
+    {
+        if (skipReason_)
+            GTEST_SKIP() << *skipReason_;
+    }
+
+    // Warps the cursor and reads back through the reader.
+    static std::optional<TColor> sampleAt(int x, int y)
+    {
+        QCursor::setPos(x, y);
+        QCoreApplication::processEvents();
+        X11ScreenPixelReader reader;
+        return reader.pixelUnderCursor();
+    }
+
+    // Waits until the window's first frame is on the screen, seen through Qt's
+    // own grab so that a faulty reader cannot hold the wait up.
+    static bool waitForWindow()
+    {
+        static bool shown = false;
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!shown && screen && std::chrono::steady_clock::now() < deadline) {
+            QCoreApplication::processEvents();
+            const QImage shot = screen->grabWindow(0, kWindowX, kWindowY, kSide, kSide).toImage();
+            shown = !shot.isNull() && shot.pixel(0, 0) == qRgb(0, 0, kBlue)
+                && shot.pixel(kSide - 1, kSide - 1) == qRgb(kSide - 1, kSide - 1, kBlue);
+            if (!shown)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return shown;
+    }
+
+    static TColor expected(int x, int y) { return static_cast<TColor>(x | (y << 8) | (kBlue << 16)); }
+
+    static inline PrivateXServer* server_ = nullptr;
+    static inline QApplication* app_ = nullptr;
+    static inline CoordinateWindow* window_ = nullptr;
+    static inline std::string* skipReason_ = nullptr;
+    static inline std::string* runtimeDir_ = nullptr;
+};
+
+TEST_F(X11ScreenReaderTest, ReadsTheExactPixelUnderTheCursor)
+{
+    ASSERT_TRUE(waitForWindow()) << "the test window never showed";
+    const QPoint points[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {255, 255}, {254, 255}, {37, 201}, {200, 13}};
+    for (const QPoint& p : points) {
+        const auto value = sampleAt(kWindowX + p.x(), kWindowY + p.y());
+        ASSERT_TRUE(value.has_value()) << p.x() << "," << p.y();
+        EXPECT_EQ(*value, expected(p.x(), p.y())) << "window pixel " << p.x() << "," << p.y() << " read as 0x"
+                                                  << std::hex << *value;
+    }
+}
+
+TEST_F(X11ScreenReaderTest, ReadsTheDesktopOutsideTheWindow)
+{
+    ASSERT_TRUE(waitForWindow()) << "the test window never showed";
+    // Xvfb's root is black; just left of and just below the window's edge.
+    for (const QPoint& p : {QPoint(kWindowX - 1, kWindowY), QPoint(kWindowX, kWindowY + kSide), QPoint(639, 479),
+                            QPoint(0, 0)}) {
+        const auto value = sampleAt(p.x(), p.y());
+        ASSERT_TRUE(value.has_value()) << p.x() << "," << p.y();
+        EXPECT_EQ(*value, 0x000000u) << p.x() << "," << p.y();
+    }
+}
+
+TEST_F(X11ScreenReaderTest, AgreesWithQtsOwnScreenGrab)
+{
+    ASSERT_TRUE(waitForWindow()) << "the test window never showed";
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    for (const QPoint& p : {QPoint(kWindowX + 10, kWindowY + 20), QPoint(kWindowX + 128, kWindowY + 64)}) {
+        const auto value = sampleAt(p.x(), p.y());
+        const QRgb grabbed = screen->grabWindow(0, p.x(), p.y(), 1, 1).toImage().pixel(0, 0);
+        ASSERT_TRUE(value.has_value());
+        EXPECT_EQ(*value, static_cast<TColor>(qRed(grabbed) | (qGreen(grabbed) << 8) | (qBlue(grabbed) << 16)));
+    }
+}
+
+} // namespace
+} // namespace zentik
