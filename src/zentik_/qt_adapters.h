@@ -22,7 +22,12 @@ class QtTextBox final : public TextBox {
 public:
     explicit QtTextBox(QLineEdit* edit) : edit_(edit) {}
     std::string text() const override { return edit_->text().toStdString(); }
-    void setText(const std::string& text) override { edit_->setText(QString::fromStdString(text)); }
+    void setText(const std::string& text) override
+    {
+        edit_->setText(QString::fromStdString(text));
+        // Like a native edit box, a new text is shown from its start.
+        edit_->setCursorPosition(0);
+    }
 
 private:
     QLineEdit* edit_;
