@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
+#include <string>
 
 namespace zentik {
 
@@ -53,7 +55,14 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, HandEndsTable,
         WorkedExample{{16, 0, 5, 0}, {76, 66}, {51, 9}, {73, 13}, {41, 68}},
         WorkedExample{{20, 40, 40, 0}, {22, 56}, {13, 69}, {13, 73}, {68, 42}},
         WorkedExample{{23, 59, 59, 999}, {51, 22}, {51, 9}, {51, 7}, {51, 70}},
-        WorkedExample{{9, 0, 0, 0}, {21, 51}, {51, 8}, {51, 6}, {51, 71}}));
+        WorkedExample{{9, 0, 0, 0}, {21, 51}, {51, 8}, {51, 6}, {51, 71}}),
+    [](const auto& info) {
+        const ClockTime& t = info.param.time;
+        char name[48];
+        std::snprintf(name, sizeof name, "at_%02u%02u%02u_%03u", unsigned(t.Hour), unsigned(t.Minute),
+                      unsigned(t.Second), unsigned(t.Millisecond));
+        return std::string(name);
+    });
 
 struct MarkCase {
     int i;
@@ -80,11 +89,13 @@ INSTANTIATE_TEST_SUITE_P(FiveMinuteMarks, MinuteMarkTable,
     ::testing::Values(MarkCase{0, {51, 4}, 2}, MarkCase{5, {74, 11}, 2}, MarkCase{10, {91, 28}, 2},
                       MarkCase{15, {98, 51}, 2}, MarkCase{20, {91, 74}, 2}, MarkCase{25, {74, 91}, 2},
                       MarkCase{30, {51, 98}, 2}, MarkCase{35, {28, 91}, 2}, MarkCase{40, {11, 74}, 2},
-                      MarkCase{45, {4, 51}, 2}, MarkCase{50, {11, 28}, 2}, MarkCase{55, {28, 11}, 2}));
+                      MarkCase{45, {4, 51}, 2}, MarkCase{50, {11, 28}, 2}, MarkCase{55, {28, 11}, 2}),
+    [](const auto& info) { return "mark" + std::to_string(info.param.i); });
 
 INSTANTIATE_TEST_SUITE_P(OnePixelMarks, MinuteMarkTable,
     ::testing::Values(MarkCase{1, {55, 5}, 1}, MarkCase{14, {97, 47}, 1}, MarkCase{16, {97, 55}, 1},
-                      MarkCase{44, {5, 55}, 1}, MarkCase{46, {5, 47}, 1}, MarkCase{59, {47, 5}, 1}));
+                      MarkCase{44, {5, 55}, 1}, MarkCase{46, {5, 47}, 1}, MarkCase{59, {47, 5}, 1}),
+    [](const auto& info) { return "mark" + std::to_string(info.param.i); });
 
 TEST(MinuteMarks, SizeIsTwoExactlyOnMultiplesOfFive)
 {
@@ -133,6 +144,7 @@ TEST(SecondHand, MovesWithinASecond)
 }
 
 struct DialCase {
+    const char* name;
     double phi;
     int radius;
     Point point;
@@ -148,9 +160,10 @@ TEST_P(PointOnDialTable, TruncatesTowardTheCentre)
 
 // 0.3 rad: 10 cos = 9.55, 10 sin = 2.95; pi - 0.3: cos negative, truncated toward zero.
 INSTANTIATE_TEST_SUITE_P(Angles, PointOnDialTable,
-    ::testing::Values(DialCase{0.0, 47, {98, 51}}, DialCase{0.3, 10, {60, 49}},
-                      DialCase{3.141592653589793 - 0.3, 10, {42, 49}}, DialCase{-0.3, 10, {60, 53}},
-                      DialCase{0.0, 0, {51, 51}}));
+    ::testing::Values(DialCase{"east", 0.0, 47, {98, 51}}, DialCase{"firstQuadrant", 0.3, 10, {60, 49}},
+                      DialCase{"secondQuadrant", 3.141592653589793 - 0.3, 10, {42, 49}},
+                      DialCase{"fourthQuadrant", -0.3, 10, {60, 53}}, DialCase{"zeroRadius", 0.0, 0, {51, 51}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zentik

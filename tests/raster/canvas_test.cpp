@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -74,6 +75,21 @@ struct LineCase {
     int dy;
 };
 
+std::string signedName(int v)
+{
+    return (v < 0 ? "m" : "") + std::to_string(v < 0 ? -v : v);
+}
+
+void PrintTo(const LineCase& lc, std::ostream* os)
+{
+    *os << '(' << lc.dx << ", " << lc.dy << ')';
+}
+
+std::string lineName(const LineCase& lc)
+{
+    return "dx" + signedName(lc.dx) + "_dy" + signedName(lc.dy);
+}
+
 class ThinLine : public ::testing::TestWithParam<LineCase> {};
 
 // One pixel per step along the major axis, from the start pixel up to but not
@@ -81,8 +97,8 @@ class ThinLine : public ::testing::TestWithParam<LineCase> {};
 TEST_P(ThinLine, StartIncludedEndExcludedInEveryOctant)
 {
     const LineCase lc = GetParam();
-    RasterCanvas c = blank(40, 40);
-    const Point from{20, 20};
+    RasterCanvas c = blank(100, 100);
+    const Point from{50, 50};
     const Point to{from.x + lc.dx, from.y + lc.dy};
     c.pen = {InkA, 1};
     c.MoveTo(from.x, from.y);
@@ -114,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Octants, ThinLine,
     ::testing::Values(LineCase{9, 0}, LineCase{9, 4}, LineCase{4, 9}, LineCase{0, 9}, LineCase{-4, 9},
                       LineCase{-9, 4}, LineCase{-9, 0}, LineCase{-9, -4}, LineCase{-4, -9}, LineCase{0, -9},
                       LineCase{4, -9}, LineCase{9, -4}, LineCase{7, 7}, LineCase{-7, 7}, LineCase{-7, -7},
-                      LineCase{7, -7}, LineCase{2, -44}, LineCase{1, 1}));
+                      LineCase{7, -7}, LineCase{2, -44}, LineCase{1, 1}),
+    [](const auto& info) { return lineName(info.param); });
 
 TEST(ThinLine, HalfwayGoesToTheUpperOrLeftPixel)
 {
@@ -217,8 +234,8 @@ TEST_P(WideSlanted, BandOfTheRightWidth)
 {
     const int width = GetParam().first;
     const LineCase lc = GetParam().second;
-    RasterCanvas c = blank(60, 60);
-    const Point a{30, 30};
+    RasterCanvas c = blank(100, 100);
+    const Point a{50, 50};
     const Point b{a.x + lc.dx, a.y + lc.dy};
     c.pen = {InkA, width};
     c.MoveTo(a.x, a.y);
@@ -226,8 +243,8 @@ TEST_P(WideSlanted, BandOfTheRightWidth)
     EXPECT_EQ(c.pixel(a.x, a.y), InkA);
     EXPECT_EQ(c.pixel(b.x, b.y), InkA);
     const double half = width / 2.0;
-    for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 60; ++x) {
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
             const double vx = x - a.x, vy = y - a.y;
             const double len2 = double(lc.dx) * lc.dx + double(lc.dy) * lc.dy;
             double t = (vx * lc.dx + vy * lc.dy) / len2;
@@ -243,7 +260,8 @@ TEST_P(WideSlanted, BandOfTheRightWidth)
 
 INSTANTIATE_TEST_SUITE_P(Slants, WideSlanted,
     ::testing::Values(std::pair{3, LineCase{-24, -16}}, std::pair{2, LineCase{-24, -16}}, std::pair{3, LineCase{15, 20}},
-                      std::pair{2, LineCase{33, -27}}, std::pair{2, LineCase{-10, 10}}, std::pair{3, LineCase{0, 0}}));
+                      std::pair{2, LineCase{33, -27}}, std::pair{2, LineCase{-10, 10}}, std::pair{3, LineCase{0, 0}}),
+    [](const auto& info) { return "w" + std::to_string(info.param.first) + "_" + lineName(info.param.second); });
 
 TEST(Ellipse, FourByFourDiscWithoutCorners)
 {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace zentik {
 namespace {
 
@@ -53,7 +55,10 @@ TEST_P(CellHeight, CellIsTheRequestedHeight)
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, CellHeight,
-    ::testing::Values(HeightCase{16, true}, HeightCase{11, true}, HeightCase{16, false}, HeightCase{24, false}));
+    ::testing::Values(HeightCase{16, true}, HeightCase{11, true}, HeightCase{16, false}, HeightCase{24, false}),
+    [](const auto& info) {
+        return "h" + std::to_string(info.param.height) + (info.param.bold ? "_bold" : "_regular");
+    });
 
 TEST_F(QtText, OpaqueCellIsFilledAndNothingElseIsTouched)
 {
