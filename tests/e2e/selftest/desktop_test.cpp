@@ -1,0 +1,136 @@
+// The headless desktop: it starts every part, answers, and stops exactly
+// what it started.
+#include "support/e2e.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <regex>
+#include <set>
+
+namespace zentik::e2e {
+namespace {
+
+std::string env(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+TEST(Desktop, StartsEveryPartAndStopsExactlyThem)
+{
+    Desktop desktop;
+    std::set<std::string> names;
+    for (const auto& p : desktop.processes()) {
+        names.insert(p.name);
+        EXPECT_TRUE(processRunning(p.pid)) << p.name;
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"Xvfb", "openbox", "trayer", "watcher"}));
+    EXPECT_TRUE(std::regex_match(desktop.display(), std::regex(":[0-9]+")));
+    EXPECT_EQ(env("DISPLAY"), desktop.display());
+    EXPECT_EQ(env("XDG_RUNTIME_DIR"), desktop.runtimeDir().string());
+
+    struct stat st {};
+    ASSERT_EQ(stat(desktop.runtimeDir().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    EXPECT_EQ(desktop.x().screen(), (Rect{0, 0, 1280, 1024}));
+    EXPECT_FALSE(desktop.x().longs(desktop.x().root(), "_NET_SUPPORTING_WM_CHECK").empty());
+    EXPECT_TRUE(desktop.x().trayOwner().has_value());
+
+    const auto processes = desktop.processes();
+    const auto state = desktop.stateDir();
+    ASSERT_TRUE(desktop.stop());
+    for (const auto& p : processes) EXPECT_FALSE(processRunning(p.pid)) << p.name << " is still running";
+    EXPECT_FALSE(std::filesystem::exists(state));
+    EXPECT_NE(env("DISPLAY"), desktop.display());
+}
+
+TEST(Desktop, WithoutTrayStartsNoTrayHost)
+{
+    Desktop desktop({.tray = false});
+    EXPECT_EQ(desktop.pidOf("trayer"), 0);
+    EXPECT_NE(desktop.pidOf("openbox"), 0);
+    EXPECT_FALSE(desktop.x().trayOwner().has_value());
+}
+
+TEST(Desktop, TwoDesktopsGetTheirOwnDisplays)
+{
+    Desktop first({.tray = false});
+    Desktop second({.tray = false});
+    EXPECT_NE(first.display(), second.display());
+    EXPECT_NE(first.pidOf("Xvfb"), second.pidOf("Xvfb"));
+    // Each connection reaches its own server: a window manager check window
+    // id is only valid on the server that made it.
+    const auto firstCheck = first.x().longs(first.x().root(), "_NET_SUPPORTING_WM_CHECK");
+    const auto secondCheck = second.x().longs(second.x().root(), "_NET_SUPPORTING_WM_CHECK");
+    ASSERT_FALSE(firstCheck.empty());
+    ASSERT_FALSE(secondCheck.empty());
+    second.stop();
+    EXPECT_TRUE(processRunning(first.pidOf("Xvfb")));
+    EXPECT_EQ(env("DISPLAY"), first.display());
+}
+
+TEST(Desktop, ScreenshotIsAPngOfTheScreen)
+{
+    Desktop desktop({.tray = false});
+    const auto file = desktop.stateDir() / "shot.png";
+    ASSERT_TRUE(desktop.saveScreenshot(file));
+    const auto bytes = readTextFile(file);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(bytes->substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+// The script on its own, as run.sh and measure.sh use it.
+TEST(DesktopScript, RunReturnsTheCommandsExitCodeAndCleansUp)
+{
+    const CommandResult r = runCommand({"bash", Desktop::script().string(), "run", "--no-tray", "--", "sh", "-c",
+                                        "echo \"$DISPLAY $ZENTIK_DESKTOP_STATE\"; xdpyinfo >/dev/null && exit 7"});
+    EXPECT_EQ(r.status, 7) << r.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("^(:[0-9]+) (/\\S+)\n"))) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(m[2].str())) << "state folder left behind";
+}
+
+TEST(DesktopScript, StopsByItselfWhenTheWatchedProcessEnds)
+{
+    const auto log = makeTempFolder(std::filesystem::temp_directory_path(), "e2e-watch");
+    const pid_t watched = spawnProcess({"sleep", "600"}, environmentWith({}), log / "sleep.log");
+    const CommandResult r =
+        runCommand({"bash", Desktop::script().string(), "start", "--no-tray", "--watch", std::to_string(watched)});
+    ASSERT_TRUE(r.ok()) << r.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("ZENTIK_DESKTOP_STATE=(\\S+)"))) << r.out;
+    const std::filesystem::path state = m[1].str();
+    std::vector<pid_t> pids;
+    {
+        std::istringstream in(readTextFile(state / "pids").value_or(""));
+        std::string name, ticks;
+        pid_t pid;
+        while (in >> name >> pid >> ticks) pids.push_back(pid);
+    }
+    ASSERT_EQ(pids.size(), 3u);  // Xvfb, openbox, watcher
+    for (pid_t p : pids) EXPECT_TRUE(processRunning(p));
+
+    kill(watched, SIGKILL);
+    waitpid(watched, nullptr, 0);
+    EXPECT_TRUE(waitUntil([&] { return !std::filesystem::exists(state); }));
+    for (pid_t p : pids) EXPECT_TRUE(waitUntil([&] { return !processRunning(p); })) << "pid " << p;
+    std::filesystem::remove_all(log);
+}
+
+TEST(DesktopScript, StopRefusesAFolderItDidNotMake)
+{
+    const auto dir = makeTempFolder(std::filesystem::temp_directory_path(), "e2e-not-a-desktop");
+    writeTextFile(dir / "pids", "Xvfb 1 0\n");
+    const CommandResult r = runCommand({"bash", Desktop::script().string(), "stop", dir.string()});
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "pids"));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zentik::e2e

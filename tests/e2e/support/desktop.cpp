@@ -1,0 +1,188 @@
+#include "desktop.h"
+
+#include "process.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+#ifndef ZENTIK_SOURCE_DIR
+#error "ZENTIK_SOURCE_DIR must name the source tree"
+#endif
+#ifndef ZENTIK_XTOOL_PATH
+#error "ZENTIK_XTOOL_PATH must name the built zentik-xtool"
+#endif
+#ifndef ZENTIK_E2E_ARTIFACTS
+#error "ZENTIK_E2E_ARTIFACTS must name the folder for failure screenshots"
+#endif
+
+namespace zentik::e2e {
+namespace {
+
+std::optional<std::string> getEnv(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+}
+
+// The script prints NAME=VALUE lines meant for the shell; our own paths never
+// need quoting, and anything that does is refused rather than misread.
+std::string plainValue(const std::string& name, const std::string& value)
+{
+    if (value.empty() || value.find_first_of("'\"\\$` ") != std::string::npos)
+        throw std::runtime_error("desktop.sh printed an unexpected " + name + "=" + value);
+    return value;
+}
+
+std::string safeFileName(std::string text)
+{
+    for (char& c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_') c = '_';
+    return text;
+}
+
+}  // namespace
+
+std::filesystem::path Desktop::script() { return std::filesystem::path(ZENTIK_SOURCE_DIR) / "scripts" / "desktop.sh"; }
+
+std::filesystem::path Desktop::xtool()
+{
+    if (auto v = getEnv("ZENTIK_XTOOL"); v && !v->empty()) return *v;
+    return ZENTIK_XTOOL_PATH;
+}
+
+Desktop::Desktop(DesktopOptions options)
+{
+    // The script uses the helper built with the tests instead of compiling one.
+    savedEnv_.emplace_back("ZENTIK_XTOOL", getEnv("ZENTIK_XTOOL"));
+    setenv("ZENTIK_XTOOL", xtool().c_str(), 1);
+
+    std::vector<std::string> argv{"bash", script().string(), "start", "--watch", std::to_string(getpid())};
+    if (!options.tray) argv.push_back("--no-tray");
+    const CommandResult r = runCommand(argv, 120s);
+    if (!r.ok()) {
+        restoreEnvironment();
+        throw std::runtime_error("the headless desktop did not start (desktop.sh exit " + std::to_string(r.status)
+                                 + "):\n" + r.err);
+    }
+    std::istringstream lines(r.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string name = line.substr(0, eq), value = line.substr(eq + 1);
+        if (name == "DISPLAY") display_ = plainValue(name, value);
+        else if (name == "XDG_RUNTIME_DIR") runtime_ = plainValue(name, value);
+        else if (name == "ZENTIK_DESKTOP_STATE") state_ = plainValue(name, value);
+    }
+    if (state_.empty()) {
+        restoreEnvironment();
+        throw std::runtime_error("desktop.sh did not name its state folder:\n" + r.out);
+    }
+    try {
+        if (display_.empty() || runtime_.empty()) throw std::runtime_error("desktop.sh output incomplete:\n" + r.out);
+        std::istringstream pids(readTextFile(state_ / "pids").value_or(""));
+        Process p;
+        std::string ticks;
+        while (pids >> p.name >> p.pid >> ticks) processes_.push_back(p);
+
+        for (const char* name : {"DISPLAY", "XDG_RUNTIME_DIR"}) savedEnv_.emplace_back(name, getEnv(name));
+        setenv("DISPLAY", display_.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+        x_ = std::make_unique<XConnection>(display_);
+        input_ = std::make_unique<Input>(*x_);
+    } catch (...) {
+        stop();
+        throw;
+    }
+}
+
+Desktop::~Desktop()
+{
+    if (!stopped_ && ::testing::Test::HasFailure() && !screenshotTaken_) saveTestScreenshot("failure");
+    stop();
+}
+
+pid_t Desktop::pidOf(const std::string& name) const
+{
+    for (const Process& p : processes_)
+        if (p.name == name) return p.pid;
+    return 0;
+}
+
+std::vector<WindowId> Desktop::searchVisible(const std::string& nameRegex)
+{
+    const CommandResult r = runCommand({"xdotool", "search", "--onlyvisible", "--name", nameRegex}, 30s);
+    std::vector<WindowId> out;
+    std::istringstream ids(r.out);
+    WindowId w;
+    while (ids >> w) out.push_back(w);
+    return out;
+}
+
+std::optional<WindowId> Desktop::waitForWindow(const std::string& nameRegex, Millis timeout)
+{
+    return waitForValue<WindowId>(
+        [&]() -> std::optional<WindowId> {
+            const auto found = searchVisible(nameRegex);
+            if (found.empty()) return std::nullopt;
+            return found.front();
+        },
+        timeout, 50ms);
+}
+
+bool Desktop::saveScreenshot(const std::filesystem::path& png)
+{
+    if (stopped_) return false;
+    const CommandResult r = runCommand({"/usr/bin/import", "-display", display_, "-window", "root", png.string()}, 60s);
+    return r.ok();
+}
+
+std::filesystem::path Desktop::saveTestScreenshot(const std::string& tag)
+{
+    std::filesystem::path dir = getEnv("ZENTIK_E2E_ARTIFACTS").value_or(ZENTIK_E2E_ARTIFACTS);
+    std::string name = "desktop";
+    if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
+        name = std::string(info->test_suite_name()) + "." + info->name();
+    if (!tag.empty()) name += "." + tag;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const auto file = dir / (safeFileName(name) + ".png");
+    if (!saveScreenshot(file)) {
+        std::cerr << "[e2e] could not save a screenshot to " << file << '\n';
+        return {};
+    }
+    screenshotTaken_ = true;
+    std::cerr << "[e2e] screenshot: " << file.string() << '\n';
+    return file;
+}
+
+bool Desktop::stop()
+{
+    if (stopped_) return true;
+    stopped_ = true;
+    // Close our own connection first: Xlib ends the process when the server
+    // goes away under an open connection.
+    input_.reset();
+    x_.reset();
+    const CommandResult r = runCommand({"bash", script().string(), "stop", state_.string()}, 60s);
+    restoreEnvironment();
+    if (!r.ok()) std::cerr << "[e2e] desktop.sh stop: " << r.err;
+    return r.ok();
+}
+
+void Desktop::restoreEnvironment()
+{
+    for (auto it = savedEnv_.rbegin(); it != savedEnv_.rend(); ++it) {
+        if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
+        else unsetenv(it->first.c_str());
+    }
+    savedEnv_.clear();
+}
+
+}  // namespace zentik::e2e

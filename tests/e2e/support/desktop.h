@@ -1,0 +1,88 @@
+// One private headless desktop (Xvfb, openbox, optionally a tray host) for
+// the lifetime of the object, started and stopped through scripts/desktop.sh.
+//
+// One per test process: ctest runs every test in a process of its own, so
+// tests running side by side each get their own display. The constructor
+// points DISPLAY and XDG_RUNTIME_DIR of this process at the new desktop (the
+// programs the test starts inherit them) and puts them back on destruction.
+#pragma once
+
+#include "input.h"
+#include "types.h"
+#include "xconnection.h"
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zentik::e2e {
+
+struct DesktopOptions {
+    bool tray = true;  // start the system-tray host
+};
+
+class Desktop {
+public:
+    struct Process {
+        std::string name;  // "Xvfb", "openbox", "trayer" or "watcher"
+        pid_t pid = 0;
+    };
+
+    // Starts the desktop; throws std::runtime_error (with the script's
+    // message) when it cannot.
+    explicit Desktop(DesktopOptions options = {});
+    // Saves a screenshot first when the running test has failed, then stops.
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    const std::string& display() const { return display_; }  // ":N"
+    const std::filesystem::path& stateDir() const { return state_; }
+    const std::filesystem::path& runtimeDir() const { return runtime_; }
+    // Everything the desktop script started, in start order.
+    const std::vector<Process>& processes() const { return processes_; }
+    pid_t pidOf(const std::string& name) const;  // 0 when not started
+
+    XConnection& x() { return *x_; }
+    Input& input() { return *input_; }
+
+    // Visible windows whose name matches the regular expression, as
+    // "xdotool search --onlyvisible --name" finds them.
+    std::vector<WindowId> searchVisible(const std::string& nameRegex);
+    // Polls searchVisible until it finds a window; the first one found.
+    std::optional<WindowId> waitForWindow(const std::string& nameRegex, Millis timeout = kWaitTimeout);
+
+    // A screenshot of the whole screen as PNG (ImageMagick's import); false on failure.
+    bool saveScreenshot(const std::filesystem::path& png);
+    // Screenshot into the artifact folder (ZENTIK_E2E_ARTIFACTS), named after
+    // the running test plus tag; the path is also printed. Empty on failure.
+    std::filesystem::path saveTestScreenshot(const std::string& tag = "");
+
+    // Stops the desktop now (the destructor does it otherwise). Returns false
+    // when the script reported a problem. Calling it twice is harmless.
+    bool stop();
+    bool stopped() const { return stopped_; }
+
+    // Path of scripts/desktop.sh and of the X helper it uses.
+    static std::filesystem::path script();
+    static std::filesystem::path xtool();
+
+private:
+    void restoreEnvironment();
+
+    std::string display_;
+    std::filesystem::path state_;
+    std::filesystem::path runtime_;
+    std::vector<Process> processes_;
+    std::unique_ptr<XConnection> x_;
+    std::unique_ptr<Input> input_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> savedEnv_;
+    bool stopped_ = false;
+    bool screenshotTaken_ = false;
+};
+
+}  // namespace zentik::e2e
