@@ -15,6 +15,9 @@
 #   desktop.sh run [--no-tray] -- CMD [ARGS...]
 #       Runs CMD on a fresh desktop, stops the desktop on every way out and
 #       returns CMD's exit code.
+#   desktop.sh xtool
+#       Prints the path of the small X helper (zentik-xtool), building it
+#       first when needed.
 #
 # Environment: ZENTIK_DESKTOP_TIMEOUT (seconds each part may take to become
 # ready, default 10), ZENTIK_XTOOL (a built zentik-xtool; otherwise one is
@@ -32,7 +35,7 @@ die() {
 }
 
 usage() {
-  sed -n '6,18s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
+  sed -n '6,21s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
   exit 2
 }
 
@@ -306,5 +309,6 @@ case ${1:-} in
   _watch) shift; cmd_watch "$@" ;;
   stop) shift; [[ $# -eq 1 ]] || usage; cmd_stop "$1" ;;
   run) shift; cmd_run "$@" ;;
+  xtool) ensure_xtool; echo "$XTOOL" ;;
   *) usage ;;
 esac
