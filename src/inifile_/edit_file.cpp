@@ -165,8 +165,8 @@ bool RewriteInPlace(const std::string& target, std::string_view text, const Edit
         && (errno == ENOSPC || errno == EFBIG || errno == EDQUOT)) {
         return false;
     }
-    // The text may be a mapping of this very file: keep what moves before overwriting it.
-    const std::string tail(text.substr(edit.offset + edit.removed));
+    // The text is a copy in memory, so what moves can be written from it directly.
+    const std::string_view tail = text.substr(edit.offset + edit.removed);
     const auto at = static_cast<off_t>(edit.offset);
     return WriteAll(fd.get(), edit.inserted, at)
         && WriteAll(fd.get(), tail, at + static_cast<off_t>(edit.inserted.size()))

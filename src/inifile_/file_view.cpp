@@ -1,6 +1,7 @@
 #include "inifile_/file_view.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <utility>
 
 #include <fcntl.h>
@@ -11,8 +12,9 @@ namespace zentik::ini {
 
 namespace {
 
-// Below this a plain read is cheaper than setting up a mapping.
-constexpr std::size_t kMapThreshold = 256 * 1024;
+constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+// Below this an ordinary heap buffer does.
+constexpr std::size_t kBlockThreshold = 1024 * 1024;
 
 class Descriptor {
 public:
@@ -46,33 +48,46 @@ std::optional<FileView> FileView::fromDescriptor(int fd)
     if (::fstat(fd, &view.status_) != 0 || !S_ISREG(view.status_.st_mode))
         return std::nullopt;
     const auto size = static_cast<std::size_t>(view.status_.st_size);
-    if (size >= kMapThreshold) {
-        void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (mapping != MAP_FAILED) {
-            view.mapping_ = mapping;
-            view.mappingSize_ = size;
-            view.data_ = static_cast<const char*>(mapping);
-            view.size_ = size;
-            return view;
+    char* buffer = nullptr;
+    if (size >= kBlockThreshold) {
+        // Room to align the start to a huge page.
+        view.blockSize_ = (size + 2 * kHugePage - 1) / kHugePage * kHugePage;
+        view.block_ = ::mmap(nullptr, view.blockSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (view.block_ == MAP_FAILED) {
+            view.block_ = nullptr;
+            return std::nullopt;
         }
+        const auto start = (reinterpret_cast<std::uintptr_t>(view.block_) + kHugePage - 1) / kHugePage * kHugePage;
+        buffer = reinterpret_cast<char*>(start);
+        ::madvise(buffer, view.blockSize_ - (start - reinterpret_cast<std::uintptr_t>(view.block_)), MADV_HUGEPAGE);
+    } else {
+        view.copy_.resize(size);
+        buffer = view.copy_.data();
     }
-    // Read what is there; a file that shrinks or grows meanwhile gives what was read.
-    view.copy_.resize(size);
+    if (!view.readFrom(fd, buffer, size))
+        return std::nullopt;
+    return view;
+}
+
+bool FileView::readFrom(int fd, char* buffer, std::size_t size)
+{
+    // What is there is read; a file that shrinks meanwhile gives what was read.
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t got = ::pread(fd, view.copy_.data() + done, size - done, static_cast<off_t>(done));
+        const ssize_t got = ::pread(fd, buffer + done, size - done, static_cast<off_t>(done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return std::nullopt;
+            return false;
         if (got == 0)
             break;
         done += static_cast<std::size_t>(got);
     }
-    view.copy_.resize(done);
-    view.data_ = view.copy_.data();
-    view.size_ = done;
-    return view;
+    if (!block_)
+        copy_.resize(done);
+    data_ = buffer;
+    size_ = done;
+    return true;
 }
 
 FileView::FileView(FileView&& other) noexcept
@@ -80,10 +95,10 @@ FileView::FileView(FileView&& other) noexcept
     , copy_(std::move(other.copy_))
     , data_(other.data_)
     , size_(other.size_)
-    , mapping_(std::exchange(other.mapping_, nullptr))
-    , mappingSize_(std::exchange(other.mappingSize_, 0))
+    , block_(std::exchange(other.block_, nullptr))
+    , blockSize_(std::exchange(other.blockSize_, 0))
 {
-    if (!mapping_)
+    if (!block_)
         data_ = copy_.data(); // the string's buffer may have moved with it
     other.data_ = nullptr;
     other.size_ = 0;
@@ -92,13 +107,13 @@ FileView::FileView(FileView&& other) noexcept
 FileView& FileView::operator=(FileView&& other) noexcept
 {
     if (this != &other) {
-        if (mapping_)
-            ::munmap(mapping_, mappingSize_);
+        if (block_)
+            ::munmap(block_, blockSize_);
         status_ = other.status_;
         copy_ = std::move(other.copy_);
-        mapping_ = std::exchange(other.mapping_, nullptr);
-        mappingSize_ = std::exchange(other.mappingSize_, 0);
-        data_ = mapping_ ? other.data_ : copy_.data();
+        block_ = std::exchange(other.block_, nullptr);
+        blockSize_ = std::exchange(other.blockSize_, 0);
+        data_ = block_ ? other.data_ : copy_.data();
         size_ = other.size_;
         other.data_ = nullptr;
         other.size_ = 0;
@@ -108,8 +123,8 @@ FileView& FileView::operator=(FileView&& other) noexcept
 
 FileView::~FileView()
 {
-    if (mapping_)
-        ::munmap(mapping_, mappingSize_);
+    if (block_)
+        ::munmap(block_, blockSize_);
 }
 
 } // namespace zentik::ini

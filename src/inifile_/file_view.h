@@ -1,4 +1,8 @@
-// A read-only view of a whole regular file, held for one operation.
+// A read-only copy of a whole regular file, held for one operation.
+//
+// The file is read, not mapped: a mapping costs a page fault for every few pages on
+// every read, which on a virtual machine costs more than the scan. Large files go into
+// an anonymous block that asks for huge pages, so a 50 MB file takes a few dozen faults.
 #pragma once
 
 #include <cstddef>
@@ -30,12 +34,14 @@ public:
 private:
     FileView() = default;
 
+    bool readFrom(int fd, char* buffer, std::size_t size);
+
     struct stat status_ {};
-    std::string copy_;            // small files are read into memory
+    std::string copy_;            // small files
     const char* data_ = nullptr;
     std::size_t size_ = 0;
-    void* mapping_ = nullptr;     // large files are mapped
-    std::size_t mappingSize_ = 0;
+    void* block_ = nullptr;       // large files: a block of huge pages
+    std::size_t blockSize_ = 0;
 };
 
 } // namespace zentik::ini

@@ -1,5 +1,6 @@
 #include "inifile_/profile_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zentik::ini {
@@ -19,8 +20,14 @@ char LowerAscii(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// memchr after a short look of its own: settings lines are short, and a library call
+// for every few bytes would cost more than the bytes do.
 std::size_t Find(std::string_view text, char c, std::size_t from, std::size_t to)
 {
+    for (const std::size_t lookEnd = std::min(to, from + 16); from < lookEnd; ++from) {
+        if (text[from] == c)
+            return from;
+    }
     if (from >= to)
         return npos;
     const void* hit = std::memchr(text.data() + from, c, to - from);
@@ -63,27 +70,44 @@ std::optional<std::string_view> HeaderName(std::string_view text, std::size_t op
 
 // The first byte after the header line of the first section named `section`, or npos.
 // Section headers are looked for by their "[" alone, so long stretches without one
-// (binary data, long lines, entries) pass at memchr speed.
+// (binary data, long lines, entries) pass at memchr speed, and a header is matched in
+// place, without measuring its line first.
 std::size_t FindSectionBody(std::string_view text, std::string_view section)
 {
+    if (section.find_first_of("]\n") != npos)
+        return npos; // no header can carry such a name
     const std::size_t start = FirstLineStart(text);
+    const std::size_t size = text.size();
     std::size_t from = start;
-    while (from < text.size()) {
-        const std::size_t open = Find(text, '[', from, text.size());
+    while (from < size) {
+        const std::size_t open = Find(text, '[', from, size);
         if (open == npos)
             return npos;
-        std::size_t lineBegin = open;
-        while (lineBegin > start && IsBlank(text[lineBegin - 1]))
-            --lineBegin;
-        if (lineBegin != start && text[lineBegin - 1] != '\n') {
-            from = open + 1; // a "[" inside a line
-            continue;
+        // Mostly the "[" follows a line end directly; blanks before it are walked back.
+        if (open != start && text[open - 1] != '\n') {
+            std::size_t lineBegin = open - 1;
+            while (lineBegin > start && IsBlank(text[lineBegin]) && IsBlank(text[lineBegin - 1]))
+                --lineBegin;
+            const bool atLineStart = IsBlank(text[lineBegin]) && (lineBegin == start || text[lineBegin - 1] == '\n');
+            if (!atLineStart) {
+                from = open + 1; // a "[" inside a line
+                continue;
+            }
         }
-        const Line line = LineFrom(text, lineBegin);
-        const auto name = HeaderName(text, open, line.contentEnd);
-        if (name && NamesEqual(*name, section))
-            return line.next;
-        from = line.next;
+        // "[", blanks, the name, blanks, "]": the name holds no "]", so this "]" is the first.
+        std::size_t at = open + 1;
+        if (at < size && IsBlank(text[at]))
+            at = SkipBlanks(text, at, size);
+        const bool firstFits = section.empty() || (at < size && LowerAscii(text[at]) == LowerAscii(section[0]));
+        if (firstFits && size - at >= section.size() && NamesEqual(text.substr(at, section.size()), section)) {
+            at = SkipBlanks(text, at + section.size(), size);
+            if (at < size && text[at] == ']')
+                return LineFrom(text, at).next;
+        }
+        const std::size_t newline = Find(text, '\n', at, size);
+        if (newline == npos)
+            return npos;
+        from = newline + 1;
     }
     return npos;
 }
