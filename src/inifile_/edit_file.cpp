@@ -129,7 +129,6 @@ enum class Outcome { Done, Failed, FolderRefused };
 Outcome ReplaceAtomically(const std::string& target, const PathParts& parts, const struct stat* old,
                           std::string_view text, const Edit& edit)
 {
-    RemoveStaleTempFiles(parts.folder, parts.name);
     int error = 0;
     auto temp = CreateTempFile(parts.folder, parts.name, &error);
     if (!temp)
@@ -195,6 +194,10 @@ bool EditFile(const std::string& path, const EditPlanner& plan)
     } else if (errno != ENOENT || !FolderTakesNewFiles(parts.folder)) {
         return false;
     }
+
+    // Every accepted write tidies up after writers killed earlier, even one that then
+    // has nothing to change.
+    RemoveStaleTempFiles(parts.folder, parts.name);
 
     const std::string_view text = current ? current->text() : std::string_view();
     const auto edit = plan(text);

@@ -23,7 +23,8 @@ using EditPlanner = std::function<std::optional<Edit>(std::string_view current)>
 //   - the file does not exist and its folder is missing, not a folder, has no write
 //     permission bit at all, or access(W_OK | X_OK) fails;
 //   - the planner gives nothing, or the new file could not be written completely.
-// An edit that changes nothing writes nothing.
+// An edit that changes nothing writes nothing. Every write that is not refused first
+// removes the temporary files that killed writers left behind (see temp_files.h).
 //
 // The new content goes into a temporary file in the same folder (see temp_files.h),
 // which gets the old file's permission bits and owner, is flushed with fsync and renamed

@@ -205,13 +205,14 @@ TEST_F(ProfileFile, StaleTemporaryFilesOfDeadWritersAreRemoved)
     const int holder = ::open(dir.file(deadButLocked).c_str(), O_RDONLY);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
 
-    ASSERT_TRUE(WriteProfileString(ini, "a", "k", "2"));
+    // Writing the value the file already holds still tidies up.
+    ASSERT_TRUE(WriteProfileString(ini, "a", "k", "1"));
     ::close(holder);
 
     EXPECT_FALSE(Exists(dir.file(dead)));
     for (const auto& name : {deadButLocked, alive, own, notOurs, otherFile})
         EXPECT_TRUE(Exists(dir.file(name))) << name;
-    EXPECT_EQ(ReadFile(ini), "[a]\nk=2\n");
+    EXPECT_EQ(ReadFile(ini), "[a]\nk=1\n");
 }
 
 TEST(TempFileNames, OwnerIsReadOnlyFromOurPattern)
