@@ -98,6 +98,9 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    // Qt names the tray icon's window after the display name: like the real
+    // program, the probe then has two windows of that name.
+    QApplication::setApplicationDisplayName(title);
     Probe probe(startColour(), extra);
     probe.setWindowTitle(title);
     probe.setGeometry(geometry);

@@ -8,9 +8,9 @@
 //   zentik-xtool pixel X Y
 //       Prints the colour shown at root position X,Y as RRGGBB.
 //   zentik-xtool wait-paint NAME X Y W H RRGGBB:MIN [RRGGBB:MIN ...] TIMEOUT_S
-//       Polls until a viewable top-level window named exactly NAME shows, in
-//       the rectangle X,Y,W,H relative to its top-left corner, at least MIN
-//       pixels of each listed colour. Prints the wall-clock time of that
+//       Polls until a viewable window named exactly NAME, large enough to
+//       hold the rectangle X,Y,W,H (relative to its top-left corner), shows
+//       in that rectangle at least MIN pixels of each listed colour. Prints the wall-clock time of that
 //       moment as seconds.microseconds (comparable with bash's
 //       EPOCHREALTIME) followed by the window id; exits 1 on timeout.
 #include <X11/Xatom.h>
@@ -99,20 +99,32 @@ std::optional<std::string> windowName(Display* dpy, Window w)
     return std::nullopt;
 }
 
-// Depth-first search for a viewable window with that exact name. Window
-// managers reparent clients into frames, so the client is not a root child.
-std::optional<Window> findNamed(Display* dpy, Window parent, const std::string& name)
+// Depth-first search for viewable windows with that exact name, topmost
+// first. Window managers reparent clients into frames, so a client is not a
+// root child; and a tray icon may carry its program's name too.
+void findNamed(Display* dpy, Window parent, const std::string& name, std::vector<Window>& out)
 {
     Window root, up, *kids = nullptr;
     unsigned n = 0;
-    if (!XQueryTree(dpy, parent, &root, &up, &kids, &n)) return std::nullopt;
+    if (!XQueryTree(dpy, parent, &root, &up, &kids, &n)) return;
     std::vector<Window> children(kids, kids + n);
     if (kids) XFree(kids);
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {  // topmost first
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
         XWindowAttributes a;
         if (!XGetWindowAttributes(dpy, *it, &a) || a.map_state != IsViewable) continue;
-        if (auto nm = windowName(dpy, *it); nm && *nm == name) return *it;
-        if (auto found = findNamed(dpy, *it, name)) return found;
+        if (auto nm = windowName(dpy, *it); nm && *nm == name) out.push_back(*it);
+        findNamed(dpy, *it, name, out);
+    }
+}
+
+// The first viewable window of that name that holds the whole rectangle.
+std::optional<Window> findNamedHolding(Display* dpy, const std::string& name, long x, long y, long w, long h)
+{
+    std::vector<Window> found;
+    findNamed(dpy, DefaultRootWindow(dpy), name, found);
+    for (Window win : found) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(dpy, win, &a) && x + w <= a.width && y + h <= a.height) return win;
     }
     return std::nullopt;
 }
@@ -167,7 +179,7 @@ int waitPaint(Display* dpy, int argc, char** argv)
     const int sw = DisplayWidth(dpy, DefaultScreen(dpy)), sh = DisplayHeight(dpy, DefaultScreen(dpy));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (auto w = findNamed(dpy, rootWin, name)) {
+        if (auto w = findNamedHolding(dpy, name, rx, ry, rw, rh)) {
             int ox, oy;
             Window child;
             if (XTranslateCoordinates(dpy, *w, rootWin, int(rx), int(ry), &ox, &oy, &child)) {

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Speed and footprint of zentik, side by side with xclock, on a private
+# virtual X display.
+#
+#   bash scripts/measure.sh [SECONDS]
+#
+# For each program, from its start:
+#   first paint - time from spawning the process until the screen shows its
+#                 clock: the dial colour #88CCFF and the dark blue of the hour
+#                 and minute hands (#112299) inside the clock area. xclock is
+#                 given the same colours, so both are judged alike;
+#   CPU         - user + system time of the whole process per second of wall
+#                 time, over SECONDS (default 60) of steady state, after a
+#                 warm-up of ZENTIK_MEASURE_WARMUP seconds (default 5);
+#   peak RSS    - the highest resident memory (VmHWM) at the end.
+# zentik is built in build/ (as run.sh does) unless ZENTIK_BINARY names one.
+# It runs from a copy in a temporary folder, without a settings file, so it
+# starts with its defaults.
+set -uo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(dirname "$here")
+seconds=${1:-60}
+warmup=${ZENTIK_MEASURE_WARMUP:-5}
+paint_timeout=60
+
+say() { echo "measure.sh: $*" >&2; }
+die() {
+  say "$*"
+  exit 1
+}
+
+[[ $seconds =~ ^[1-9][0-9]*$ ]] || die "usage: measure.sh [SECONDS] (a whole number above 0)"
+command -v xclock >/dev/null || die "xclock is missing (x11-apps; bash scripts/install-deps.sh)"
+
+if [[ -n ${ZENTIK_BINARY:-} ]]; then
+  binary=$ZENTIK_BINARY
+else
+  build=$repo/build
+  config=()
+  [[ -f $build/CMakeCache.txt ]] || config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  cmake -S "$repo" -B "$build" "${config[@]}" >/dev/null || die "configuring the build failed"
+  cmake --build "$build" -j"$(nproc)" --target zentik >/dev/null || die "building zentik failed"
+  binary=$build/zentik
+fi
+[[ -x $binary ]] || die "$binary is not an executable"
+xtool=$(bash "$here/desktop.sh" xtool) || die "the X helper is not available"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zentik-measure.XXXXXX") || die "cannot create a temporary folder"
+cp "$binary" "$work/zentik" || die "cannot copy $binary"
+
+state=
+pids=()
+cleanup() {
+  trap '' INT TERM HUP
+  local p
+  for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null; done
+  for p in "${pids[@]}"; do
+    for _ in $(seq 30); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$p" 2>/dev/null
+  done
+  [[ -n $state ]] && bash "$here/desktop.sh" stop "$state"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+assignments=$(bash "$here/desktop.sh" start --watch $$) || die "the virtual display did not start"
+eval "$assignments"
+state=$ZENTIK_DESKTOP_STATE
+
+# launch NAME WINDOW-NAME AREA-W AREA-H CMD...: starts CMD, waits for its first
+# painted clock and records pid and first-paint time (ms) under NAME.
+declare -A pid_of paint_ms
+launch() {
+  local name=$1 window=$2 w=$3 h=$4
+  shift 4
+  local t0=$EPOCHREALTIME
+  "$@" </dev/null >"$work/$name.log" 2>&1 &
+  local pid=$!
+  pids+=("$pid")
+  local seen
+  seen=$("$xtool" wait-paint "$window" 0 0 "$w" "$h" 88CCFF:3000 112299:20 "$paint_timeout") \
+    || die "$name showed no clock within $paint_timeout s (log: $(tail -n 3 "$work/$name.log"))"
+  kill -0 "$pid" 2>/dev/null || die "$name ended during the measurement"
+  pid_of[$name]=$pid
+  paint_ms[$name]=$(awk -v a="$t0" -v b="${seen%% *}" 'BEGIN { printf "%.1f", (b - a) * 1000 }')
+  say "$name: first clock on screen after ${paint_ms[$name]} ms"
+}
+
+# One at a time, so that neither start slows the other.
+launch zentik Velmora 102 102 "$work/zentik"
+launch xclock xclock 164 164 xclock -update 0.1 -geometry 164x164+600+100 -bg '#88ccff' \
+  -xrm 'XClock*hourColor: #112299' -xrm 'XClock*minuteColor: #112299' -xrm 'XClock*secondColor: #992211'
+
+cpu_ticks() { # utime + stime of a process, in clock ticks
+  local line fields
+  read -r line </proc/"$1"/stat || return 1
+  line=${line##*) }
+  read -r -a fields <<<"$line"
+  echo $((fields[11] + fields[12]))
+}
+peak_kb() { awk '/^VmHWM:/ { print $2 }' /proc/"$1"/status; }
+
+say "warming up for $warmup s, then measuring for $seconds s"
+sleep "$warmup"
+declare -A ticks0 ticks1
+for name in zentik xclock; do ticks0[$name]=$(cpu_ticks "${pid_of[$name]}") || die "$name ended"; done
+w0=$EPOCHREALTIME
+sleep "$seconds"
+for name in zentik xclock; do ticks1[$name]=$(cpu_ticks "${pid_of[$name]}") || die "$name ended"; done
+w1=$EPOCHREALTIME
+declare -A peak
+for name in zentik xclock; do peak[$name]=$(peak_kb "${pid_of[$name]}"); done
+hz=$(getconf CLK_TCK)
+
+awk -v hz="$hz" -v w0="$w0" -v w1="$w1" -v display="$DISPLAY" \
+  -v zp="${paint_ms[zentik]}" -v xp="${paint_ms[xclock]}" \
+  -v zt=$((ticks1[zentik] - ticks0[zentik])) -v xt=$((ticks1[xclock] - ticks0[xclock])) \
+  -v zm="${peak[zentik]}" -v xm="${peak[xclock]}" '
+  function ratio(a, b) { return b > 0 ? sprintf("%.2f", a / b) : "-" }
+  BEGIN {
+    wall = w1 - w0
+    zc = zt / hz / wall * 1000; xc = xt / hz / wall * 1000
+    printf "\nzentik and xclock -update 0.1 on %s (Xvfb 1280x1024x24), %.1f s of steady state\n", display, wall
+    printf "CPU resolution: 1/%d s over the whole window\n\n", hz
+    printf "%-28s %12s %12s %10s\n", "", "zentik", "xclock", "ratio"
+    printf "%-28s %12.1f %12.1f %10s\n", "first painted clock (ms)", zp, xp, ratio(zp, xp)
+    printf "%-28s %12.2f %12.2f %10s\n", "CPU time (ms per second)", zc, xc, ratio(zc, xc)
+    printf "%-28s %12.3f %12.3f %10s\n", "CPU (% of one core)", zc / 10, xc / 10, ratio(zc, xc)
+    printf "%-28s %12.1f %12.1f %10s\n", "peak resident memory (MB)", zm / 1024, xm / 1024, ratio(zm, xm)
+  }'
