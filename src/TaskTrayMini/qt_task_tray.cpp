@@ -1,0 +1,194 @@
+#include "TaskTrayMini/qt_task_tray.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace zentik {
+
+// --- QtTrayShell ---
+
+struct QtTrayShell::Entry {
+    std::uint32_t hWnd = 0;
+    std::uint32_t uID = 0;
+    std::uint32_t callbackMessage = 0;
+    QSystemTrayIcon* icon = nullptr; // owned; deleted later, it may be mid-signal
+};
+
+QtTrayShell::QtTrayShell() = default;
+
+QtTrayShell::~QtTrayShell()
+{
+    for (auto& entry : entries_)
+        delete entry->icon;
+}
+
+QtTrayShell::Entry* QtTrayShell::find(std::uint32_t hWnd, std::uint32_t uID) const
+{
+    for (const auto& entry : entries_)
+        if (entry->hWnd == hWnd && entry->uID == uID)
+            return entry.get();
+    return nullptr;
+}
+
+QSystemTrayIcon* QtTrayShell::trayIcon(std::uint32_t hWnd, std::uint32_t uID) const
+{
+    const Entry* entry = find(hWnd, uID);
+    return entry ? entry->icon : nullptr;
+}
+
+std::vector<std::int32_t> QtTrayShell::mouseMessages(QSystemTrayIcon::ActivationReason reason)
+{
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+        return {WM_LBUTTONDOWN, WM_LBUTTONUP};
+    case QSystemTrayIcon::MiddleClick:
+        return {WM_MBUTTONDOWN, WM_MBUTTONUP};
+    case QSystemTrayIcon::Context:
+        return {WM_RBUTTONUP};
+    case QSystemTrayIcon::DoubleClick:
+    case QSystemTrayIcon::Unknown:
+        break;
+    }
+    return {};
+}
+
+void QtTrayShell::apply(Entry& entry, const NotifyIconData& data, const TIcon& icon)
+{
+    entry.callbackMessage = data.uCallbackMessage();
+    const auto* qtIcon = dynamic_cast<const QtTrayIcon*>(&icon);
+    entry.icon->setIcon(qtIcon ? qtIcon->icon() : QIcon());
+    entry.icon->setToolTip(QString::fromStdString(data.szTip()));
+}
+
+void QtTrayShell::Add(const NotifyIconData& data, const TIcon& icon)
+{
+    if (find(data.hWnd(), data.uID()))
+        return; // the shell refuses a second add of the same icon
+    auto entry = std::make_unique<Entry>();
+    entry->hWnd = data.hWnd();
+    entry->uID = data.uID();
+    entry->icon = new QSystemTrayIcon;
+    apply(*entry, data, icon);
+    Entry* raw = entry.get();
+    // No context menu of Qt's own: the component opens its menu itself.
+    connect(raw->icon, &QSystemTrayIcon::activated, this, [raw](QSystemTrayIcon::ActivationReason reason) {
+        // Copied first: a handler may delete the icon and its entry.
+        const std::uint32_t hWnd = raw->hWnd;
+        const std::uint32_t uID = raw->uID;
+        const std::uint32_t message = raw->callbackMessage;
+        for (std::int32_t mouseMessage : mouseMessages(reason))
+            SendTrayMessage(hWnd, message, uID, mouseMessage);
+    });
+    raw->icon->show();
+    entries_.push_back(std::move(entry));
+}
+
+void QtTrayShell::Modify(const NotifyIconData& data, const TIcon& icon)
+{
+    if (Entry* entry = find(data.hWnd(), data.uID()))
+        apply(*entry, data, icon);
+}
+
+void QtTrayShell::Delete(const NotifyIconData& data, const TIcon&)
+{
+    const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& entry) {
+        return entry->hWnd == data.hWnd() && entry->uID == data.uID();
+    });
+    if (it == entries_.end())
+        return;
+    QSystemTrayIcon* icon = (*it)->icon;
+    entries_.erase(it);
+    icon->disconnect(this);
+    icon->hide();
+    icon->deleteLater();
+}
+
+// --- QtPopupMenu ---
+
+void QtPopupMenu::Popup(int X, int Y)
+{
+    if (menu_)
+        menu_->exec(QPoint(X, Y));
+}
+
+// --- QtTaskTray ---
+
+QtTaskTray::QtTaskTray(QWidget* owner)
+    : owner_(owner)
+{
+    TrayOwner& self = *this;
+    TrayDesktop& desktop = *this;
+    component_ = std::make_unique<TTaskTrayMini>(self, desktop, shell_);
+}
+
+QtTaskTray::~QtTaskTray()
+{
+    component_.reset();
+}
+
+void QtTaskTray::setPopupMenu(QMenu* menu)
+{
+    if (menu_ && menu_->menu() == menu && menu)
+        return;
+    auto adapter = menu ? std::make_unique<QtPopupMenu>(menu) : nullptr;
+    component_->SetPopupMenuR(adapter.get());
+    menu_ = std::move(adapter); // the component no longer listens to the old one
+    if (menu) {
+        connect(menu, &QObject::destroyed, this, [this, current = menu_.get()] {
+            if (menu_.get() == current)
+                menu_.reset(); // its notice clears PopupMenuR
+        });
+    }
+}
+
+QMenu* QtTaskTray::popupMenu() const
+{
+    return menu_ ? menu_->menu() : nullptr;
+}
+
+std::uint32_t QtTaskTray::handleFor(const QIcon& icon)
+{
+    const qint64 key = icon.cacheKey();
+    const auto it = std::find(iconKeys_.begin(), iconKeys_.end(), key);
+    if (it != iconKeys_.end())
+        return static_cast<std::uint32_t>(it - iconKeys_.begin()) + 1;
+    iconKeys_.push_back(key);
+    return static_cast<std::uint32_t>(iconKeys_.size());
+}
+
+void QtTaskTray::SetIcon(std::uint8_t Mode, const QIcon& icon, const QString& tip)
+{
+    const QtTrayIcon trayIcon(icon, handleFor(icon));
+    component_->SetIcon(Mode, trayIcon, tip.toStdString());
+}
+
+QSystemTrayIcon* QtTaskTray::trayIcon() const
+{
+    const NotifyIconData& data = component_->IconData();
+    return shell_.trayIcon(data.hWnd(), data.uID());
+}
+
+void QtTaskTray::SetForegroundWindow()
+{
+    if (owner_) {
+        owner_->raise();
+        owner_->activateWindow();
+    }
+}
+
+TPoint QtTaskTray::GetCursorPos()
+{
+    const QPoint p = QCursor::pos();
+    return {p.x(), p.y()};
+}
+
+void QtTaskTray::ProcessMessages()
+{
+    QCoreApplication::processEvents();
+}
+
+} // namespace zentik
