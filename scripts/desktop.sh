@@ -70,7 +70,7 @@ ensure_xtool() {
   local src=$repo/tests/e2e/xtool/xtool.cpp sum dir
   sum=$(sha256sum "$src" | cut -c1-16) || die "cannot read $src"
   dir=${ZENTIK_XTOOL_CACHE:-${TMPDIR:-/tmp}/zentik-xtool-$(id -u)}
-  mkdir -p -m 0700 "$dir" || die "cannot create $dir"
+  mkdir -m 0700 "$dir" 2>/dev/null || [[ -d $dir ]] || die "cannot create $dir"
   [[ -O $dir && ! -L $dir ]] || die "$dir belongs to someone else"
   XTOOL=$dir/zentik-xtool-$sum
   if [[ ! -x $XTOOL ]]; then
@@ -239,7 +239,9 @@ cmd_stop() { # STATE
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     pid=${pids[i]}
     [[ ${names[i]} == watcher && $pid == "$$" ]] && continue
-    alive "$pid" && [[ $(start_ticks "$pid") == "${ticks[i]}" ]] || continue
+    if ! alive "$pid" || [[ $(start_ticks "$pid") != "${ticks[i]}" ]]; then
+      continue
+    fi
     if [[ ${names[i]} == watcher ]]; then
       kill -TERM -- "-$pid" 2>/dev/null # the watcher and its sleep
     else

@@ -52,6 +52,7 @@ say "a screenshot is written to ${shot#"$PWD"/} every $interval seconds. Ctrl+C 
 app=
 pause=
 state=
+# shellcheck disable=SC2317  # reached through the EXIT trap
 cleanup() {
   trap '' INT TERM HUP
   [[ -n $pause ]] && kill "$pause" 2>/dev/null
