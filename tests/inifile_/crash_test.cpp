@@ -105,7 +105,7 @@ std::size_t TempFilesIn(const test::TempDir& dir)
     return count;
 }
 
-TEST(CrashSafety, KilledWhileReplacingEntries)
+TEST(IniCrashSafety, KilledWhileReplacingEntries)
 {
     test::TempDir dir;
     const std::string ini = dir.file("zentik.ini");
@@ -142,7 +142,7 @@ TEST(CrashSafety, KilledWhileReplacingEntries)
     EXPECT_EQ(TempFilesIn(dir), 0u);
 }
 
-TEST(CrashSafety, KilledWhileCreatingTheFile)
+TEST(IniCrashSafety, KilledWhileCreatingTheFile)
 {
     test::TempDir dir;
     const std::string ini = dir.file("zentik.ini");

@@ -15,7 +15,7 @@ namespace {
 using namespace std::string_literals;
 using test::HostileValues;
 
-class HostileFiles : public ::testing::Test {
+class IniHostileFiles : public ::testing::Test {
 protected:
     test::TempDir dir;
     std::string ini = dir.file("zentik.ini");
@@ -23,7 +23,7 @@ protected:
     test::StateHolder held;
 };
 
-TEST_F(HostileFiles, FiftyMegabytesOfNoiseLoadTheTailValues)
+TEST_F(IniHostileFiles, FiftyMegabytesOfNoiseLoadTheTailValues)
 {
     const test::HostileFile file = test::MakeHostileFile(50u << 20);
     ASSERT_GE(file.bytes.size(), 50u << 20);
@@ -44,7 +44,7 @@ TEST_F(HostileFiles, FiftyMegabytesOfNoiseLoadTheTailValues)
     EXPECT_TRUE(test::ReadFile(ini) == file.bytes) << "loading changed the file";
 }
 
-TEST_F(HostileFiles, SavingChangesOnlyTheEntriesItWrites)
+TEST_F(IniHostileFiles, SavingChangesOnlyTheEntriesItWrites)
 {
     const test::HostileFile file = test::MakeHostileFile(6u << 20);
     test::WriteFile(ini, file.bytes);

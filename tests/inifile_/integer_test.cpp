@@ -18,9 +18,9 @@ struct IntegerCase {
 
 void PrintTo(const IntegerCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
-class IntegerText : public ::testing::TestWithParam<IntegerCase> {};
+class IniIntegerText : public ::testing::TestWithParam<IntegerCase> {};
 
-TEST_P(IntegerText, Parses)
+TEST_P(IniIntegerText, Parses)
 {
     EXPECT_EQ(ParseProfileInteger(GetParam().text), GetParam().expected);
 }
@@ -75,9 +75,9 @@ const IntegerCase kIntegerCases[] = {
     {std::string("1\0", 2), std::nullopt},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, IntegerText, ::testing::ValuesIn(kIntegerCases));
+INSTANTIATE_TEST_SUITE_P(Table, IniIntegerText, ::testing::ValuesIn(kIntegerCases));
 
-TEST(SettingsPath, ExtensionReplacedOrAppended)
+TEST(IniSettingsPath, ExtensionReplacedOrAppended)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"/opt/zentik.exe", "/opt/zentik.ini"},
@@ -96,13 +96,13 @@ TEST(SettingsPath, ExtensionReplacedOrAppended)
         EXPECT_EQ(SettingsPathFor(executable), expected) << executable;
 }
 
-class ReadValues : public ::testing::Test {
+class IniReadValues : public ::testing::Test {
 protected:
     test::TempDir dir;
     std::string ini = dir.file("zentik.ini");
 };
 
-TEST_F(ReadValues, IntegerFromTheFileOrTheDefault)
+TEST_F(IniReadValues, IntegerFromTheFileOrTheDefault)
 {
     test::WriteFile(ini, "[n]\nhex = 0x1F\nbad=12abc\nquoted=\" 5 \"\nblanks=   -5   \nbig=2147483648\n");
     EXPECT_EQ(ReadProfileInteger(ini, "n", "hex", 9), 31);
@@ -115,7 +115,7 @@ TEST_F(ReadValues, IntegerFromTheFileOrTheDefault)
     EXPECT_EQ(ReadProfileInteger(dir.file("none.ini"), "n", "hex", 4), 4);
 }
 
-TEST_F(ReadValues, BooleanThroughInteger)
+TEST_F(IniReadValues, BooleanThroughInteger)
 {
     test::WriteFile(ini, "[b]\ntwo=2\nminus=-1\nzero=0\nhex=$0\nword=true\nyes=yes\nempty=\n");
     const struct {

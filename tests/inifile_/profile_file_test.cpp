@@ -26,7 +26,7 @@ using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 
-class ProfileFile : public ::testing::Test {
+class IniProfileFile : public ::testing::Test {
 protected:
     TempDir dir;
     std::string ini = dir.file("zentik.ini");
@@ -53,7 +53,7 @@ pid_t DeadPid()
     return child;
 }
 
-TEST_F(ProfileFile, ReadingCreatesNothing)
+TEST_F(IniProfileFile, ReadingCreatesNothing)
 {
     EXPECT_EQ(ReadProfileString(ini, "baniro", "red"), "");
     EXPECT_EQ(ReadProfileString(dir.file("no/such/folder.ini"), "a", "k"), "");
@@ -61,7 +61,7 @@ TEST_F(ProfileFile, ReadingCreatesNothing)
     EXPECT_TRUE(dir.entries().empty());
 }
 
-TEST_F(ProfileFile, WritingCreatesFileSectionAndKey)
+TEST_F(IniProfileFile, WritingCreatesFileSectionAndKey)
 {
     ASSERT_TRUE(WriteProfileString(ini, "a", "k", "v"));
     ASSERT_TRUE(WriteProfileString(ini, "a", "j", "w"));
@@ -72,7 +72,7 @@ TEST_F(ProfileFile, WritingCreatesFileSectionAndKey)
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"zentik.ini"});
 }
 
-TEST_F(ProfileFile, NewFileGetsTheUsualPermissions)
+TEST_F(IniProfileFile, NewFileGetsTheUsualPermissions)
 {
     const mode_t old = ::umask(027);
     const bool written = WriteProfileString(ini, "a", "k", "v");
@@ -81,7 +81,7 @@ TEST_F(ProfileFile, NewFileGetsTheUsualPermissions)
     EXPECT_EQ(ModeOf(ini), 0640u);
 }
 
-TEST_F(ProfileFile, ReplacementKeepsPermissionBits)
+TEST_F(IniProfileFile, ReplacementKeepsPermissionBits)
 {
     WriteFile(ini, "[a]\nk=1\n");
     ::chmod(ini.c_str(), 0604);
@@ -90,7 +90,7 @@ TEST_F(ProfileFile, ReplacementKeepsPermissionBits)
     EXPECT_EQ(ModeOf(ini), 0604u);
 }
 
-TEST_F(ProfileFile, ReplacementIsANewFileAndTheOldOneIsNeverTruncated)
+TEST_F(IniProfileFile, ReplacementIsANewFileAndTheOldOneIsNeverTruncated)
 {
     WriteFile(ini, "[a]\nk=1\n");
     // A reader holding the old file keeps seeing the old, complete text.
@@ -104,7 +104,7 @@ TEST_F(ProfileFile, ReplacementIsANewFileAndTheOldOneIsNeverTruncated)
     EXPECT_EQ(ReadFile(ini), "[a]\nk=2\n");
 }
 
-TEST_F(ProfileFile, ReadOnlyFileIsRefusedAndUnchanged)
+TEST_F(IniProfileFile, ReadOnlyFileIsRefusedAndUnchanged)
 {
     // No write bit for anyone counts as read-only even for root.
     WriteFile(ini, "[a]\nk=1\n");
@@ -116,7 +116,7 @@ TEST_F(ProfileFile, ReadOnlyFileIsRefusedAndUnchanged)
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"zentik.ini"});
 }
 
-TEST_F(ProfileFile, NewFileNeedsAWritableFolder)
+TEST_F(IniProfileFile, NewFileNeedsAWritableFolder)
 {
     EXPECT_FALSE(WriteProfileString(dir.file("missing/zentik.ini"), "a", "k", "v"));
     const std::string locked = dir.file("locked");
@@ -127,7 +127,7 @@ TEST_F(ProfileFile, NewFileNeedsAWritableFolder)
     EXPECT_FALSE(WriteProfileString(dir.file("plain/zentik.ini"), "a", "k", "v"));
 }
 
-TEST_F(ProfileFile, OnlyRegularFilesAreReadOrWritten)
+TEST_F(IniProfileFile, OnlyRegularFilesAreReadOrWritten)
 {
     ASSERT_EQ(::mkdir(ini.c_str(), 0755), 0);
     EXPECT_EQ(ReadProfileString(ini, "a", "k"), "");
@@ -140,7 +140,7 @@ TEST_F(ProfileFile, OnlyRegularFilesAreReadOrWritten)
     EXPECT_FALSE(WriteProfileString(fifo, "a", "k", "v"));
 }
 
-TEST_F(ProfileFile, EntriesThatCannotBeStoredAreRefused)
+TEST_F(IniProfileFile, EntriesThatCannotBeStoredAreRefused)
 {
     WriteFile(ini, "[a]\nk=1\n");
     EXPECT_FALSE(WriteProfileString(ini, "a", "k", "1\n[b]"));
@@ -148,7 +148,7 @@ TEST_F(ProfileFile, EntriesThatCannotBeStoredAreRefused)
     EXPECT_EQ(ReadFile(ini), "[a]\nk=1\n");
 }
 
-TEST_F(ProfileFile, SymbolicLinkIsWrittenThroughAndStaysALink)
+TEST_F(IniProfileFile, SymbolicLinkIsWrittenThroughAndStaysALink)
 {
     ASSERT_EQ(::mkdir(dir.file("real").c_str(), 0755), 0);
     const std::string target = dir.file("real/settings.ini");
@@ -172,7 +172,7 @@ TEST_F(ProfileFile, SymbolicLinkIsWrittenThroughAndStaysALink)
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"real", "second.ini", "zentik.ini"}));
 }
 
-TEST_F(ProfileFile, DanglingLinkCreatesItsTarget)
+TEST_F(IniProfileFile, DanglingLinkCreatesItsTarget)
 {
     ASSERT_EQ(::symlink("target.ini", ini.c_str()), 0);
     ASSERT_TRUE(WriteProfileString(ini, "a", "k", "v"));
@@ -182,7 +182,7 @@ TEST_F(ProfileFile, DanglingLinkCreatesItsTarget)
     EXPECT_TRUE(S_ISLNK(status.st_mode));
 }
 
-TEST_F(ProfileFile, LinkLoopIsRefused)
+TEST_F(IniProfileFile, LinkLoopIsRefused)
 {
     ASSERT_EQ(::symlink("b.ini", dir.file("a.ini").c_str()), 0);
     ASSERT_EQ(::symlink("a.ini", dir.file("b.ini").c_str()), 0);
@@ -190,7 +190,7 @@ TEST_F(ProfileFile, LinkLoopIsRefused)
     EXPECT_EQ(ReadProfileString(dir.file("a.ini"), "a", "k"), "");
 }
 
-TEST_F(ProfileFile, StaleTemporaryFilesOfDeadWritersAreRemoved)
+TEST_F(IniProfileFile, StaleTemporaryFilesOfDeadWritersAreRemoved)
 {
     WriteFile(ini, "[a]\nk=1\n");
     const std::string dead = ".zentik.ini." + std::to_string(DeadPid()) + ".0123abcd.tmp";
@@ -215,7 +215,7 @@ TEST_F(ProfileFile, StaleTemporaryFilesOfDeadWritersAreRemoved)
     EXPECT_EQ(ReadFile(ini), "[a]\nk=1\n");
 }
 
-TEST(TempFileNames, OwnerIsReadOnlyFromOurPattern)
+TEST(IniTempFileNames, OwnerIsReadOnlyFromOurPattern)
 {
     EXPECT_EQ(ini::TempFileOwner(".zentik.ini.1234.0a1b2c3d.tmp", "zentik.ini"), 1234);
     EXPECT_EQ(ini::TempFileOwner(".zentik.ini.1234.0a1b2c3d.tmp", "zentik"), std::nullopt);
@@ -228,7 +228,7 @@ TEST(TempFileNames, OwnerIsReadOnlyFromOurPattern)
     EXPECT_EQ(ini::TempFileOwner("." + longName.substr(0, 200) + ".77.ffffffff.tmp", longName), 77);
 }
 
-TEST_F(ProfileFile, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
+TEST_F(IniProfileFile, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
 {
     std::string before = "; keep me\n[a]\nk=1\n";
     before += std::string(20000, '#') + "\n";
@@ -248,7 +248,7 @@ TEST_F(ProfileFile, FailedWriteLeavesTheOldFileAndNoTemporaryFile)
 
 // As a user other than root: access() decides, and a writable file in a folder that
 // refuses new files is rewritten in place.
-TEST_F(ProfileFile, WithoutRootTheFolderAndFilePermissionsDecide)
+TEST_F(IniProfileFile, WithoutRootTheFolderAndFilePermissionsDecide)
 {
     const std::string folder = dir.file("app");
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);

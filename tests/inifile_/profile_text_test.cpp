@@ -40,9 +40,9 @@ struct ReadCase {
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
 
-class ReadRules : public ::testing::TestWithParam<ReadCase> {};
+class IniReadRules : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReadRules, FindsTheStoredValue)
+TEST_P(IniReadRules, FindsTheStoredValue)
 {
     const ReadCase& c = GetParam();
     EXPECT_EQ(Read(c.text, c.section, c.key), c.expected) << c.what;
@@ -96,7 +96,7 @@ const ReadCase kReadCases[] = {
     {"blanks go before the cut", "[a]\nk=   " + std::string(2050, 'z') + "\n", "a", "k", std::string(2047, 'z')},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ReadRules, ::testing::ValuesIn(kReadCases), RowName<ReadCase>);
+INSTANTIATE_TEST_SUITE_P(Table, IniReadRules, ::testing::ValuesIn(kReadCases), RowName<ReadCase>);
 
 struct WriteCase {
     const char* what;
@@ -109,9 +109,9 @@ struct WriteCase {
 
 void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.what; }
 
-class WriteRules : public ::testing::TestWithParam<WriteCase> {};
+class IniWriteRules : public ::testing::TestWithParam<WriteCase> {};
 
-TEST_P(WriteRules, LeavesExactlyTheseBytes)
+TEST_P(IniWriteRules, LeavesExactlyTheseBytes)
 {
     const WriteCase& c = GetParam();
     const auto edit = PlanWrite(c.before, c.section, c.key, c.value);
@@ -154,16 +154,16 @@ const WriteCase kWriteCases[] = {
     {"long value written whole", "", "a", "k", std::string(5000, 'w'), "[a]\nk=" + std::string(5000, 'w') + "\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, WriteRules, ::testing::ValuesIn(kWriteCases), RowName<WriteCase>);
+INSTANTIATE_TEST_SUITE_P(Table, IniWriteRules, ::testing::ValuesIn(kWriteCases), RowName<WriteCase>);
 
-TEST(WriteRules, LongValueReadsBackCut)
+TEST(IniWriteRules, LongValueReadsBackCut)
 {
     const auto edit = PlanWrite("", "a", "k", std::string(5000, 'w'));
     ASSERT_TRUE(edit);
     EXPECT_EQ(Read(edit->appliedTo(""), "a", "k"), std::string(2047, 'w'));
 }
 
-TEST(WriteRules, RefusesWhatCannotBeStored)
+TEST(IniWriteRules, RefusesWhatCannotBeStored)
 {
     struct Case {
         std::string section, key, value;
@@ -186,7 +186,7 @@ TEST(WriteRules, RefusesWhatCannotBeStored)
     EXPECT_TRUE(CanWrite(" a ", " k ", " v "));
 }
 
-TEST(WriteRules, SameValueChangesNothing)
+TEST(IniWriteRules, SameValueChangesNothing)
 {
     const std::string text = "[a]\nk = 5\n";
     const auto same = PlanWrite(text, "A", "K", " 5 ");
@@ -197,7 +197,7 @@ TEST(WriteRules, SameValueChangesNothing)
     EXPECT_TRUE(other->changes(text));
 }
 
-TEST(WriteRules, TheTenSettingsFromNothing)
+TEST(IniWriteRules, TheTenSettingsFromNothing)
 {
     const char* entries[][3] = {
         {"baniro", "red", "136"},   {"baniro", "green", "204"}, {"baniro", "blue", "255"},

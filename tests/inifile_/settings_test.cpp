@@ -29,7 +29,7 @@ const std::string kDefaultFile =
 const std::vector<MonitorSize> kOneMonitor {{1920, 1080}};
 const std::vector<MonitorSize> kTwoMonitors {{1920, 1080}, {1280, 1024}};
 
-class Settings : public ::testing::Test {
+class IniSettings : public ::testing::Test {
 protected:
     test::TempDir dir;
     std::string ini = dir.file("zentik.ini");
@@ -42,7 +42,7 @@ protected:
     }
 };
 
-TEST_F(Settings, WithoutAFileEverythingTakesItsDefaultAndNoFileAppears)
+TEST_F(IniSettings, WithoutAFileEverythingTakesItsDefaultAndNoFileAppears)
 {
     window.moveTo(400, 300);
     load();
@@ -64,7 +64,7 @@ TEST_F(Settings, WithoutAFileEverythingTakesItsDefaultAndNoFileAppears)
     EXPECT_TRUE(dir.entries().empty());
 }
 
-TEST_F(Settings, ComponentsAreStoredAsReadAndPackedByPlainAddition)
+TEST_F(IniSettings, ComponentsAreStoredAsReadAndPackedByPlainAddition)
 {
     WriteFile(ini, "[baniro]\nred=300\ngreen=0\nblue=0\n[mojiro]\nred=-5\ngreen=0\nblue=0\n");
     load();
@@ -74,7 +74,7 @@ TEST_F(Settings, ComponentsAreStoredAsReadAndPackedByPlainAddition)
     EXPECT_EQ(held.mojiro.Color, 0xFFFFFFFBu);
 }
 
-TEST_F(Settings, EachValueFallsBackOnItsOwn)
+TEST_F(IniSettings, EachValueFallsBackOnItsOwn)
 {
     WriteFile(ini, "[baniro]\nred=0x1F\ngreen=12abc\nblue=$FFFFFFFF\n"
                    "[mojiro]\nred=012\ngreen=\nblue=x1F\n"
@@ -93,7 +93,7 @@ TEST_F(Settings, EachValueFallsBackOnItsOwn)
     EXPECT_TRUE(held.waid);
 }
 
-TEST_F(Settings, StayAndWaidTexts)
+TEST_F(IniSettings, StayAndWaidTexts)
 {
     const struct {
         const char* stay;
@@ -114,7 +114,7 @@ TEST_F(Settings, StayAndWaidTexts)
     }
 }
 
-TEST_F(Settings, LoadMovesTopThenLeftClampsAndAppliesStayAtOnce)
+TEST_F(IniSettings, LoadMovesTopThenLeftClampsAndAppliesStayAtOnce)
 {
     WriteFile(ini, "[mainform]\ntop=900\nleft=1551\n[formmein]\nstay=1\n");
     load();
@@ -124,7 +124,7 @@ TEST_F(Settings, LoadMovesTopThenLeftClampsAndAppliesStayAtOnce)
     EXPECT_TRUE(held.stay);
 }
 
-TEST_F(Settings, SavedPositionIsTheClampedOne)
+TEST_F(IniSettings, SavedPositionIsTheClampedOne)
 {
     WriteFile(ini, "[mainform]\ntop=900\nleft=-500\n");
     load(kTwoMonitors);
@@ -141,7 +141,7 @@ struct ClampCase {
     int expectedLeft, expectedTop;
 };
 
-TEST(ClampToMonitors, OnlyRightAndBottomEdgesCount)
+TEST(IniClampToMonitors, OnlyRightAndBottomEdgesCount)
 {
     const ClampCase cases[] = {
         {"right edge on the screen edge stays", kOneMonitor, 1550, 0, 1550, 0},
@@ -167,7 +167,7 @@ TEST(ClampToMonitors, OnlyRightAndBottomEdgesCount)
     }
 }
 
-TEST(ClampToMonitors, TouchesOnlyWhatItMoves)
+TEST(IniClampToMonitors, TouchesOnlyWhatItMoves)
 {
     FakeWindow window;
     window.moveTo(1551, 928);
@@ -178,7 +178,7 @@ TEST(ClampToMonitors, TouchesOnlyWhatItMoves)
     EXPECT_TRUE(window.calls.empty());
 }
 
-TEST(ApplyStayOnTop, SetsTheTopmostBand)
+TEST(IniApplyStayOnTop, SetsTheTopmostBand)
 {
     FakeWindow window;
     ApplyStayOnTop(window, true);
@@ -186,7 +186,7 @@ TEST(ApplyStayOnTop, SetsTheTopmostBand)
     EXPECT_EQ(window.calls, (std::vector<std::string>{"topmost on", "topmost off"}));
 }
 
-TEST_F(Settings, SavingFromNothingWritesTheDefaultFileByteForByte)
+TEST_F(IniSettings, SavingFromNothingWritesTheDefaultFileByteForByte)
 {
     load();
     SaveSettings(ini, window, held.state);
@@ -206,7 +206,7 @@ TEST_F(Settings, SavingFromNothingWritesTheDefaultFileByteForByte)
     EXPECT_TRUE(again.waid);
 }
 
-TEST_F(Settings, SaveWritesWhereTheWindowStandsNow)
+TEST_F(IniSettings, SaveWritesWhereTheWindowStandsNow)
 {
     load();
     held.SavedTop = 11;
@@ -222,7 +222,7 @@ TEST_F(Settings, SaveWritesWhereTheWindowStandsNow)
                              "[formmein]\nstay=1\nwaid=0\n");
 }
 
-TEST_F(Settings, SaveKeepsEveryOtherByteOfAHandEditedFile)
+TEST_F(IniSettings, SaveKeepsEveryOtherByteOfAHandEditedFile)
 {
     const std::string before =
         "; zentik settings\r\n"
@@ -280,7 +280,7 @@ TEST_F(Settings, SaveKeepsEveryOtherByteOfAHandEditedFile)
               "blue=17\r\n");
 }
 
-TEST_F(Settings, ReadOnlyFileRefusesTheFirstWriteAndStaysAsItWas)
+TEST_F(IniSettings, ReadOnlyFileRefusesTheFirstWriteAndStaysAsItWas)
 {
     WriteFile(ini, "[baniro]\nred=5\n");
     ::chmod(ini.c_str(), 0444);
@@ -296,7 +296,7 @@ TEST_F(Settings, ReadOnlyFileRefusesTheFirstWriteAndStaysAsItWas)
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"zentik.ini"});
 }
 
-TEST_F(Settings, SavingStopsAtTheFirstRefusedWrite)
+TEST_F(IniSettings, SavingStopsAtTheFirstRefusedWrite)
 {
     WriteFile(ini, kDefaultFile);
     load();
@@ -323,7 +323,7 @@ TEST_F(Settings, SavingStopsAtTheFirstRefusedWrite)
                              "[formmein]\nstay=0\nwaid=1\n");
 }
 
-TEST_F(Settings, SaveIntoAMissingFolderIsRefusedWithItsPath)
+TEST_F(IniSettings, SaveIntoAMissingFolderIsRefusedWithItsPath)
 {
     const std::string path = dir.file("gone/zentik.ini");
     try {
