@@ -120,6 +120,9 @@ Tformmein::Tformmein(FormmeinSetup setup)
     winId(); // the native window exists from now on, so stacking can be set before the first show
     x11::skipTaskbarAndPager(this);
     FormCreate();
+    // The first tick comes at once rather than a timer interval later, so the very
+    // first paint of the window already shows the clock.
+    tmrjikanTimer();
 }
 
 Tformmein::~Tformmein()

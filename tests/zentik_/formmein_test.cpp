@@ -201,9 +201,8 @@ TEST_F(FormmeinTest, FirstStartWithoutSettingsFile)
     EXPECT_EQ(f->SavedTop, 0);
     EXPECT_FALSE(f->Picking);
     EXPECT_FALSE(exists(ini)) << "loading must not create the settings file";
-    // The readouts are filled by the first tick, not before.
-    EXPECT_TRUE(f->edrgb16->text().isEmpty());
-    f->tmrjikanTimer();
+    // The first tick runs as soon as the window exists: readouts and face are filled.
+    EXPECT_EQ(f->Image1->canvas().pixel(20, 95), 0x00FFCC88u);
     EXPECT_EQ(f->edrgb16->text(), "88CCFF");
     EXPECT_EQ(f->edBGR->text(), "FFCC88");
     EXPECT_EQ(f->Edrgb10->text(), "136,204,255");
