@@ -118,7 +118,7 @@ void QtPopupMenu::Popup(int X, int Y)
 // --- QtTaskTray ---
 
 QtTaskTray::QtTaskTray(QWidget* owner)
-    : owner_(owner)
+    : QObject(owner), owner_(owner)
 {
     TrayOwner& self = *this;
     TrayDesktop& desktop = *this;

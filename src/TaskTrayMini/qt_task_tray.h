@@ -69,11 +69,11 @@ private:
     QPointer<QMenu> menu_;
 };
 
-// One tray component owned by a window.
-//   QtTaskTray tray(window);
-//   tray.component().OnMouseDown = ...;
-//   tray.setPopupMenu(menu);
-//   tray.SetIcon(0, icon, "Velmora");   // add; 1 modify, 2 delete
+// One tray component owned by a window (its QObject parent).
+//   auto* tray = new QtTaskTray(window);
+//   tray->component().OnMouseDown = ...;
+//   tray->setPopupMenu(menu);
+//   tray->SetIcon(0, icon, "Velmora");   // add; 1 modify, 2 delete
 class QtTaskTray final : public QObject, private TrayOwner, private TrayDesktop {
 public:
     explicit QtTaskTray(QWidget* owner);
