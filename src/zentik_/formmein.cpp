@@ -117,6 +117,8 @@ Tformmein::Tformmein(FormmeinSetup setup)
     settingsWindow_ = std::make_unique<Window>(this);
 
     buildControls();
+    // The designed size: the settings' screen clamp measures the window before any layout applies.
+    resize(WideSize);
     winId(); // the native window exists from now on, so stacking can be set before the first show
     x11::skipTaskbarAndPager(this);
     FormCreate();
