@@ -308,6 +308,21 @@ TEST_F(TrayDesktopTest, ClicksOnTheDockedIconRaiseTheTableEvents)
     EXPECT_EQ(click(p, 3, 1), Log{"menu"});
 }
 
+TEST_F(TrayDesktopTest, PressBringsTheOwnerWindowForward)
+{
+    QWidget other;
+    owner->setGeometry(100, 100, 200, 150);
+    other.setGeometry(150, 120, 200, 150);
+    owner->show();
+    other.show();
+    other.raise();
+    other.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return other.isActiveWindow(); }));
+    const QPoint p = dockedPoint();
+    EXPECT_EQ(click(p, 1, 2).size(), 2u);
+    EXPECT_TRUE(waitFor([&] { return owner->isActiveWindow(); }));
+}
+
 TEST_F(TrayDesktopTest, DoubleClickCountsAsOneClick)
 {
     const QPoint p = dockedPoint();
