@@ -39,6 +39,32 @@ std::tm localNow(std::chrono::system_clock::time_point now)
     return parts;
 }
 
+// Steps 3 to 7: dial, numerals, date box and its frame.
+void drawDialLayer(RasterCanvas& c, TColor dial, TColor numerals)
+{
+    // 3. Dial.
+    c.brush = {dial, BrushStyle::Solid};
+    c.FillRect(ClockRect);
+
+    // 4. Numerals, each on an opaque cell in the dial colour.
+    c.font = {GothicFace, 16, true, numerals};
+    for (const Numeral& n : Numerals)
+        c.TextOut(n.x, n.y, n.text);
+
+    // 5. Date box.
+    c.brush = {DateBoxGrey, BrushStyle::Solid};
+    c.FillRect({64, 45, 80, 57});
+
+    // 6, 7. Sunken frame: dark top and left, light bottom and right.
+    c.pen = {DateBoxDark, 1};
+    c.MoveTo(80, 45);
+    c.LineTo(64, 45);
+    c.LineTo(64, 57);
+    c.pen.Color = DateBoxLight;
+    c.LineTo(80, 57);
+    c.LineTo(80, 45);
+}
+
 } // namespace
 
 ClockTime SystemClock::timeOfDay()
@@ -66,6 +92,10 @@ void InitClockFace(ClockFace& face, TextRasterizer& text)
     face.ClockBitmap = RasterCanvas(ClockRect.Right, ClockRect.Bottom);
     face.ClockBitmap.text = &text;
     face.hands = HandEnds{};
+    for (int i = 0; i < 60; ++i)
+        face.marks[i] = MinuteMarkPoint(i);
+    face.dialLayer = RasterCanvas(ClockRect.Right, ClockRect.Bottom);
+    face.dialLayerValid = false;
 }
 
 void DrawClockFace(ClockFace& face, TColor dial, TColor numerals, LocalClock& clock)
@@ -75,40 +105,29 @@ void DrawClockFace(ClockFace& face, TColor dial, TColor numerals, LocalClock& cl
     // 2. The time of day.
     const ClockTime now = clock.timeOfDay();
 
-    // 3. Dial.
-    c.brush = {dial, BrushStyle::Solid};
-    c.FillRect(ClockRect);
-
-    // 4. Numerals, each on an opaque cell in the dial colour.
-    c.font = {GothicFace, 16, true, numerals};
-    for (const Numeral& n : Numerals)
-        c.TextOut(n.x, n.y, n.text);
-
-    // 5. Date box.
-    c.brush = {DateBoxGrey, BrushStyle::Solid};
-    c.FillRect({64, 45, 80, 57});
-
-    // 6, 7. Sunken frame: dark top and left, light bottom and right.
-    c.pen = {DateBoxDark, 1};
-    c.MoveTo(80, 45);
-    c.LineTo(64, 45);
-    c.LineTo(64, 57);
-    c.pen.Color = DateBoxLight;
-    c.LineTo(80, 57);
-    c.LineTo(80, 45);
+    // 3 to 7 paint the same pixels for the same colours: they are drawn once per
+    // colour pair and copied in on the other ticks.
+    if (face.dialLayerValid && face.dialLayerDial == dial && face.dialLayerNumerals == numerals) {
+        c.CopyRect(ClockRect, face.dialLayer, ClockRect);
+    } else {
+        drawDialLayer(c, dial, numerals);
+        face.dialLayer.CopyRect(ClockRect, c, ClockRect);
+        face.dialLayerValid = true;
+        face.dialLayerDial = dial;
+        face.dialLayerNumerals = numerals;
+    }
 
     // 8. Day of the month, two digits, read from the clock now.
     const int day = clock.dayOfMonth();
     const char dd[2] = {static_cast<char>('0' + (day / 10) % 10), static_cast<char>('0' + day % 10)};
+    c.brush = {DateBoxGrey, BrushStyle::Solid}; // the cell takes the box's grey
     c.font = {GothicFace, 11, true, DayNumberColor};
     c.TextOut(65, 46, std::string_view(dd, 2));
 
     // 9. Minute marks.
     c.brush = {MarkColor, BrushStyle::Solid};
-    for (int i = 0; i < 60; ++i) {
-        const MinuteMark m = MinuteMarkPoint(i);
+    for (const MinuteMark& m : face.marks)
         c.FillRect({m.point.x, m.point.y, m.point.x + m.size, m.point.y + m.size});
-    }
 
     // 10. Hands.
     face.hands = ComputeHandEnds(now);

@@ -28,6 +28,14 @@ inline constexpr int PictureSize = 102; // Image1's own bitmap
 struct ClockFace {
     RasterCanvas ClockBitmap{103, 103};
     HandEnds hands;
+
+    // What does not change from tick to tick, worked out once: the minute marks, and the
+    // dial with its numerals and the empty date box for the colours last drawn with.
+    MinuteMark marks[60];
+    RasterCanvas dialLayer{103, 103};
+    bool dialLayerValid = false;
+    TColor dialLayerDial = 0;
+    TColor dialLayerNumerals = 0;
 };
 
 // Sets up the bitmap (103 x 103) and the text renderer used for the numerals and the day.

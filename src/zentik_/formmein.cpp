@@ -307,11 +307,11 @@ void Tformmein::buildControls()
     // a menu or a modal window is open, or the window is being moved.
     tmrjikan = new QTimer(this);
     tmrjikan->setInterval(100);
-    tmrjikan->setTimerType(Qt::PreciseTimer);
+    tmrjikan->setTimerType(Qt::CoarseTimer);
     connect(tmrjikan, &QTimer::timeout, this, [this] { tmrjikanTimer(); });
     tmrsyutok = new QTimer(this);
     tmrsyutok->setInterval(100);
-    tmrsyutok->setTimerType(Qt::PreciseTimer);
+    tmrsyutok->setTimerType(Qt::CoarseTimer);
     connect(tmrsyutok, &QTimer::timeout, this, [this] { tmrsyutokTimer(); });
     tmrjikan->start();
     tmrsyutok->start();

@@ -305,5 +305,39 @@ TEST_F(ClockFaceTest, NumeralsVanishWhenBothSlotsAgree)
     EXPECT_EQ(s3.other, 0);
 }
 
+// Later ticks reuse the dial drawn for the same colours: they must still give exactly
+// the picture a fresh face gives, with nothing of an earlier tick's hands or day left.
+TEST_F(ClockFaceTest, LaterTicksDrawExactlyWhatAFreshFaceDraws)
+{
+    struct Tick {
+        ClockTime time;
+        int day;
+        TColor dial;
+        TColor ink;
+    };
+    const Tick ticks[] = {
+        {{10, 8, 30, 0}, 5, Dial, Ink},
+        {{3, 0, 0, 0}, 31, Dial, Ink},        // same colours: the reused dial
+        {{7, 20, 45, 100}, 9, 0x204060, Ink}, // new dial colour
+        {{7, 20, 46, 100}, 9, 0x204060, 0x00FF00}, // new numeral colour
+        {{23, 59, 59, 999}, 1, Dial, Ink},
+    };
+    for (const Tick& t : ticks) {
+        FakeClock clock(t.time, t.day);
+        DrawClockFace(face, t.dial, t.ink, clock);
+
+        ClockFace fresh;
+        QtTextRasterizer freshText;
+        InitClockFace(fresh, freshText);
+        FakeClock freshClock(t.time, t.day);
+        DrawClockFace(fresh, t.dial, t.ink, freshClock);
+
+        for (int y = 0; y < 103; ++y)
+            for (int x = 0; x < 103; ++x)
+                ASSERT_EQ(face.ClockBitmap.pixel(x, y), fresh.ClockBitmap.pixel(x, y))
+                    << "tick at day " << t.day << ", pixel " << x << ',' << y;
+    }
+}
+
 } // namespace
 } // namespace zentik
