@@ -117,8 +117,10 @@ Tformmein::Tformmein(FormmeinSetup setup)
     settingsWindow_ = std::make_unique<Window>(this);
 
     buildControls();
-    // The designed size: the settings' screen clamp measures the window before any layout applies.
-    resize(WideSize);
+    // The designed place and size. The settings' screen clamp measures the window before any
+    // layout applies, and a window placed before it exists keeps every later position as given
+    // (even one equal to where it already stands) instead of leaving it to the window manager.
+    setGeometry(QRect(QPoint(281, 146), WideSize));
     winId(); // the native window exists from now on, so stacking can be set before the first show
     x11::skipTaskbarAndPager(this);
     FormCreate();
