@@ -1,6 +1,8 @@
 // zentik: a desk clock with an RGB colour picker.
 #include "raster/qt_text.h"
+#include "Vajon_/Vajon_.h"
 #include "zentik_/formmein.h"
+#include "zentik_/pictures.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -51,6 +53,10 @@ int main(int argc, char** argv)
     // The main window is laid out in device pixels: no scaling to the screen's resolution.
     if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // The clock repaints a 102 x 102 picture ten times a second; sent over the socket it
+    // costs less than a shared-memory image, whose completion must be waited for.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zentik"));
@@ -59,8 +65,10 @@ int main(int argc, char** argv)
     app.setProperty("helpFile", QString::fromLatin1(HelpFile));
     app.setQuitOnLastWindowClosed(false);
     zentik::installFontSubstitutions();
+    QApplication::setWindowIcon(zentik::programIcon());
 
     zentik::Tformmein formmein;
+    formmein.Formvajon = new zentik::TFormvajon(&formmein); // hidden until asked for
 
     // The desktop session's save or end request saves the settings like a close does.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &formmein, [&formmein](QSessionManager& manager) {

@@ -1,8 +1,10 @@
 #include "zentik_/formmein.h"
 
 #include "TaskTrayMini/qt_task_tray.h"
+#include "Vajon_/Vajon_.h"
 #include "raster/qt_text.h"
 #include "zentik_/datetime_tool.h"
+#include "zentik_/pictures.h"
 #include "zentik_/raster_view.h"
 #include "zentik_/status_bar.h"
 #include "zentik_/x11_screen_reader.h"
@@ -275,8 +277,16 @@ void Tformmein::buildControls()
         e->setTextMargins(0, 0, 0, 0);
         e->setContentsMargins(0, 0, 0, 0);
     }
-    for (QPushButton* b : {bbtnpen, BitBtn1, BitBtn2, BitBtn3, bbtnIroPatan})
-        b->setFocusPolicy(Qt::StrongFocus);
+    const std::pair<QPushButton*, Glyph> glyphs[] = {{bbtnpen, Glyph::bbtnpen},
+                                                     {BitBtn1, Glyph::BitBtn1},
+                                                     {BitBtn2, Glyph::BitBtn2},
+                                                     {BitBtn3, Glyph::BitBtn3},
+                                                     {bbtnIroPatan, Glyph::bbtnIroPatan}};
+    for (const auto& [button, glyph] : glyphs) {
+        button->setIcon(buttonGlyph(glyph));
+        button->setIconSize(glyphSize(glyph));
+        button->setFocusPolicy(Qt::StrongFocus);
+    }
 
     // Tab order of the designed TabOrder values (panels are no tab stops themselves).
     QWidget* chain[] = {bbtnpen, edrgb16, Edrgb10, RadioGroup1Items->button(0), RadioGroup1Items->button(1),
@@ -333,7 +343,7 @@ void Tformmein::FormCreate()
     waidsinpl();
     colorToBar();
     if (TaskTrayMini1)
-        TaskTrayMini1->SetIcon(0, QApplication::windowIcon(), QStringLiteral("Velmora"));
+        TaskTrayMini1->SetIcon(0, programIcon(), QStringLiteral("Velmora"));
     Picking = false;
 }
 
@@ -375,7 +385,7 @@ void Tformmein::FormDestroy()
     destroyed_ = true;
     // No help system here, so the help file's quit request has no counterpart.
     if (TaskTrayMini1)
-        TaskTrayMini1->SetIcon(2, QApplication::windowIcon(), QStringLiteral("Velmora"));
+        TaskTrayMini1->SetIcon(2, programIcon(), QStringLiteral("Velmora"));
     if (tmrjikan)
         tmrjikan->stop();
     if (tmrsyutok)
@@ -449,7 +459,11 @@ void Tformmein::bbtnIroPatanClick()
 
 void Tformmein::BitBtn1Click()
 {
-    // The About window comes with its own unit.
+    if (!Formvajon)
+        return;
+    // Keep the About window off taskbars too, once it is mapped inside its modal loop.
+    QTimer::singleShot(0, Formvajon, [about = Formvajon] { x11::skipTaskbarAndPager(about); });
+    Formvajon->ShowModal();
 }
 
 void Tformmein::BitBtn2Click()

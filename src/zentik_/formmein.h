@@ -32,6 +32,7 @@ namespace zentik {
 
 class RasterView;
 class QtTaskTray;
+class TFormvajon;
 class TextRasterizer;
 
 // What the window needs from outside; tests replace any of these.
@@ -119,7 +120,7 @@ public:
     QMenu* PopupMenu1 = nullptr;
     QAction* pmSaishou = nullptr;
     QtTaskTray* TaskTrayMini1 = nullptr;
-    QWidget* Formvajon = nullptr;
+    TFormvajon* Formvajon = nullptr; // the About window, created by the program's start-up
 
     // The status bar's background and text as last set.
     QColor statusColor() const;
