@@ -274,7 +274,7 @@ void Tformmein::buildControls()
 
     for (QLineEdit* e : {edrgb16, Edrgb10, edBGR, edRGB100}) {
         e->setFrame(true);
-        e->setTextMargins(0, 0, 0, 0);
+        e->setTextMargins(-2, 0, -2, 0); // the readouts fill their narrow boxes
         e->setContentsMargins(0, 0, 0, 0);
     }
     const std::pair<QPushButton*, Glyph> glyphs[] = {{bbtnpen, Glyph::bbtnpen},
