@@ -1,0 +1,126 @@
+// The zentik main window as a person meets it on the screen: where its
+// controls lie, what its dial, status bar and colour pattern show, and the
+// clicks and menu choices given to it. Also a stand-in window of one chosen
+// colour for the picker to sample, and an independent model of the colour
+// pattern sequence to compare the screen with.
+#pragma once
+
+#include "support/e2e.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zentik::e2e::picker {
+
+// A point relative to the main window's top-left pixel.
+struct Spot {
+    int x = 0;
+    int y = 0;
+};
+
+// Places inside the main window (its client area starts at 3, 3).
+inline constexpr int kFrame = 3;
+// Background of the face in its lower-left corner: outside the minute marks,
+// clear of the numerals, the date box and every hand at any time.
+inline constexpr Spot kDial{kFrame + 20, kFrame + 95};
+// The status bar's right part, away from its text.
+inline constexpr Spot kStatusBar{kFrame + 300, kFrame + 138};
+// On the clock picture, away from its centre.
+inline constexpr Spot kClock{kFrame + 25, kFrame + 25};
+inline constexpr Rect kPenButton{74, 107, 25, 25};
+inline constexpr Rect kPatternButton{208, 107, 25, 25};
+inline constexpr Rect kQuitButton{180, 107, 25, 25};
+inline constexpr Rect kPattern{235, 3, 130, 130};
+inline constexpr Rect kBlueBar{155, 45, 17, 85};
+// The blue bar's thumb while the bar stands at position 0 (blue 255): just
+// below the up arrow.
+inline constexpr Spot kBlueThumbAtTop{kBlueBar.x + 8, kBlueBar.y + 26};
+
+inline constexpr Rgb kYellow{255, 255, 0};
+inline constexpr Rgb kDefaultFace{136, 204, 255};  // dial colour with no saved colours
+
+// Settings that put the window where the tests expect it, plus `extra` lines.
+std::string settingsAt(int left, int top, const std::string& extra = "");
+inline constexpr int kLeft = 200;
+inline constexpr int kTop = 100;
+
+// Starts zentik at kLeft, kTop with the given extra settings and waits until
+// its first colour pattern is on the screen.
+AppOptions zentikOptions(const std::string& extraSettings = "");
+
+class MainWindow {
+public:
+    // The main window of a started program (the one found at its start
+    // unless another id is given: ids can change after a hide and show);
+    // throws when it has none.
+    MainWindow(Desktop& desktop, App& app, WindowId window = 0);
+
+    const Rect& area() const { return area_; }
+    std::pair<int, int> onScreen(Spot s) const { return {area_.x + s.x, area_.y + s.y}; }
+    Rgb pixel(Spot s) const;
+    Rgb dial() const { return pixel(kDial); }
+    Rgb statusBar() const { return pixel(kStatusBar); }
+    // The centre pixel of the pattern square whose top-left is x, y in the pattern.
+    Rgb patternSquare(int x, int y) const { return pixel({kPattern.x + x + 5, kPattern.y + y + 5}); }
+    Image patternImage() const;
+    Image clockImage() const;  // the 102 x 102 clock picture
+
+    // Poll the screen until it shows the colour (generous timeout).
+    bool waitForDial(Rgb colour) const;
+    bool waitForStatusBar(Rgb colour) const;
+    bool waitForPatternSquare(int x, int y, Rgb colour) const;
+
+    void click(const Rect& control);
+    void click(Spot s, int button = 1);
+    void moveTo(Spot s);
+    // Gives a control the focus by a press on it that slides off before the
+    // release, so the control is not clicked.
+    void focusWithoutClicking(const Rect& control);
+    void activate();
+    // Right-click on the clock and choose "最小化"; waits until the window is gone.
+    bool hideByMenu();
+    // The quit button; waits for the program to end.
+    std::optional<ExitStatus> quit();
+
+private:
+    Desktop& desktop_;
+    App& app_;
+    WindowId window_;
+    Rect area_;
+};
+
+// A frameless window filled with one colour, placed on the screen (the probe).
+AppOptions colourWindow(Rgb colour, const Rect& place, const std::string& caption = "Velmora-probe");
+
+// Value of a key in a section of INI text; std::nullopt when absent.
+std::optional<std::string> iniValue(const std::string& text, const std::string& section, const std::string& key);
+// The red, green and blue keys of a colour section, as saved.
+std::optional<Rgb> savedColour(const std::string& text, const std::string& section);
+
+// The colour patterns in the order the program draws them, worked out here
+// from the generator's rule: squares column by column, three draws each.
+class PatternModel {
+public:
+    using Pattern = std::array<std::array<Rgb, 13>, 13>;  // [column][row]
+    Pattern next();
+
+private:
+    std::uint32_t draw();
+    std::uint32_t seed_ = 0;
+};
+
+// Compares the 130 x 130 pixels of a pattern on the screen with a model
+// pattern; empty when they agree, else a description of the first mismatch.
+std::string comparePattern(const Image& screen, const PatternModel::Pattern& expected);
+
+// Sends the window the desktop's close request (WM_DELETE_WINDOW), as a
+// session end or a window list does; works while the window is hidden.
+void requestClose(const std::string& display, WindowId window);
+
+// How many times the program's main thread has gone to sleep and woken up
+// again; every timer tick of the program counts. std::nullopt once it is gone.
+std::optional<long> mainThreadWakeups(pid_t pid);
+
+}  // namespace zentik::e2e::picker
