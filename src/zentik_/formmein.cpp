@@ -63,6 +63,37 @@ private:
     std::function<void(QMouseEvent*)> press_, move_, release_;
 };
 
+// Puts a just-shown window back at its position on its first exposure, then goes away.
+// A move reported while the window manager is still framing the window can leave the
+// toolkit with a stale position; under load it arrives after any zero-delay timer, but
+// always before the window is first exposed, since the frame is placed before it maps.
+class RepositionOnExpose : public QObject {
+public:
+    RepositionOnExpose(QWindow* handle, QWidget* window, QPoint wanted)
+        : QObject(handle), window_(window), wanted_(wanted)
+    {
+        handle->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const bool exposed = event->type() == QEvent::Expose;
+        if ((exposed || event->type() == QEvent::Hide) && !done_) {
+            done_ = true; // hidden before it was ever exposed: the next show brings its own
+            if (exposed && window_->pos() != wanted_)
+                window_->move(wanted_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QPoint wanted_;
+    bool done_ = false;
+};
+
 } // namespace
 
 // The window as the settings see it: outer position and size, and the topmost band.
@@ -578,6 +609,8 @@ void Tformmein::showEvent(QShowEvent* event)
             handle->setPosition(wanted);
         activateWindow();
     });
+    if (QWindow* handle = windowHandle())
+        new RepositionOnExpose(handle, this, wanted);
 }
 
 void Tformmein::closeEvent(QCloseEvent* event)
