@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -109,7 +110,8 @@ TEST(IniCrashSafety, KilledWhileReplacingEntries)
 {
     test::TempDir dir;
     const std::string ini = dir.file("zentik.ini");
-    test::WriteFile(ini, Render(kFirst));
+    Values onFile = kFirst; // what the file holds between writers
+    test::WriteFile(ini, Render(onFile));
     std::mt19937 random(12345);
     int mixedStates = 0;
 
@@ -117,16 +119,21 @@ TEST(IniCrashSafety, KilledWhileReplacingEntries)
         RunAndKill(ini, random);
         if (HasFatalFailure())
             return;
+        // A writer starts with the second set over what the file held, then alternates:
+        // the file is what some number of whole entry writes, in order, make of it.
         const std::string text = test::ReadFile(ini);
-        bool consistent = false;
-        for (int k = 0; k <= 10 && !consistent; ++k) {
-            // Saves alternate, so the entries written last come first in one set or the other.
-            if (text == Render(Mix(kSecond, kFirst, k)) || text == Render(Mix(kFirst, kSecond, k))) {
-                consistent = true;
-                mixedStates += k > 0 && k < 10;
+        std::optional<Values> reached;
+        for (int k = 0; k <= 10 && !reached; ++k) {
+            for (const Values& v : {Mix(kSecond, onFile, k), Mix(kFirst, kSecond, k), Mix(kSecond, kFirst, k)}) {
+                if (text == Render(v)) {
+                    reached = v;
+                    break;
+                }
             }
         }
-        ASSERT_TRUE(consistent) << "round " << round << ", file:\n" << text;
+        ASSERT_TRUE(reached.has_value()) << "round " << round << ", file:\n" << text;
+        mixedStates += *reached != kFirst && *reached != kSecond;
+        onFile = *reached;
         // A killed writer may leave its own temporary file; the next writer removes it.
         ASSERT_LE(TempFilesIn(dir), 1u) << "round " << round;
     }

@@ -12,6 +12,13 @@ namespace {
 
 using namespace std::string_literals;
 
+// Built twice: as it ships, and through the plain search of machines without SSE2.
+#if defined(ZENTIK_INI_NO_SIMD)
+#define INI_SUITE(name) Plain##name
+#else
+#define INI_SUITE(name) name
+#endif
+
 // Readable names for table rows: the row's description as an identifier.
 template <typename Case>
 std::string RowName(const ::testing::TestParamInfo<Case>& info)
@@ -96,7 +103,11 @@ const ReadCase kReadCases[] = {
     {"blanks go before the cut", "[a]\nk=   " + std::string(2050, 'z') + "\n", "a", "k", std::string(2047, 'z')},
 };
 
+#if defined(ZENTIK_INI_NO_SIMD)
+INSTANTIATE_TEST_SUITE_P(PlainSearch, IniReadRules, ::testing::ValuesIn(kReadCases), RowName<ReadCase>);
+#else
 INSTANTIATE_TEST_SUITE_P(Table, IniReadRules, ::testing::ValuesIn(kReadCases), RowName<ReadCase>);
+#endif
 
 struct WriteCase {
     const char* what;
@@ -154,16 +165,36 @@ const WriteCase kWriteCases[] = {
     {"long value written whole", "", "a", "k", std::string(5000, 'w'), "[a]\nk=" + std::string(5000, 'w') + "\n"},
 };
 
+#if defined(ZENTIK_INI_NO_SIMD)
+INSTANTIATE_TEST_SUITE_P(PlainSearch, IniWriteRules, ::testing::ValuesIn(kWriteCases), RowName<WriteCase>);
+#else
 INSTANTIATE_TEST_SUITE_P(Table, IniWriteRules, ::testing::ValuesIn(kWriteCases), RowName<WriteCase>);
+#endif
 
-TEST(IniWriteRules, LongValueReadsBackCut)
+// Headers at every position of a 16-byte block, with and without blanks before them,
+// and "[" inside lines next to them.
+TEST(INI_SUITE(IniReadRules), HeadersAnywhereInTheText)
+{
+    for (std::size_t pad = 0; pad < 40; ++pad) {
+        for (const std::string blanks : {"", " ", "\t ", "\r"}) {
+            const std::string decoy = std::string(pad + 1, '#') + "[a]\nk=inside\n";
+            const std::string header = blanks + "[a]\nk=" + std::to_string(pad) + "\n";
+            EXPECT_EQ(Read(decoy + header, "a", "k"), std::to_string(pad)) << pad << " '" << blanks << "'";
+            EXPECT_EQ(Read(std::string(pad, ' ') + "x" + blanks + "[a]\nk=1\n", "a", "k"), std::nullopt) << pad;
+            EXPECT_EQ(Read(std::string(pad, '\n') + blanks + "[a]\nk=2\n", "a", "k"), "2") << pad;
+            EXPECT_EQ(Read(std::string(pad + 1, '#') + "[b]\n" + blanks + "[a]\nk=3\n", "a", "k"), "3") << pad;
+        }
+    }
+}
+
+TEST(INI_SUITE(IniWriteRules), LongValueReadsBackCut)
 {
     const auto edit = PlanWrite("", "a", "k", std::string(5000, 'w'));
     ASSERT_TRUE(edit);
     EXPECT_EQ(Read(edit->appliedTo(""), "a", "k"), std::string(2047, 'w'));
 }
 
-TEST(IniWriteRules, RefusesWhatCannotBeStored)
+TEST(INI_SUITE(IniWriteRules), RefusesWhatCannotBeStored)
 {
     struct Case {
         std::string section, key, value;
@@ -186,7 +217,7 @@ TEST(IniWriteRules, RefusesWhatCannotBeStored)
     EXPECT_TRUE(CanWrite(" a ", " k ", " v "));
 }
 
-TEST(IniWriteRules, SameValueChangesNothing)
+TEST(INI_SUITE(IniWriteRules), SameValueChangesNothing)
 {
     const std::string text = "[a]\nk = 5\n";
     const auto same = PlanWrite(text, "A", "K", " 5 ");
@@ -197,7 +228,7 @@ TEST(IniWriteRules, SameValueChangesNothing)
     EXPECT_TRUE(other->changes(text));
 }
 
-TEST(IniWriteRules, TheTenSettingsFromNothing)
+TEST(INI_SUITE(IniWriteRules), TheTenSettingsFromNothing)
 {
     const char* entries[][3] = {
         {"baniro", "red", "136"},   {"baniro", "green", "204"}, {"baniro", "blue", "255"},
