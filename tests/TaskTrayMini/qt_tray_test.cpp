@@ -2,6 +2,8 @@
 // become the component's mouse messages, and the record's tip and icon show.
 #include "TaskTrayMini/qt_task_tray.h"
 
+#include "support/qt_app_environment.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,22 +25,8 @@ inline void PrintTo(const QString& text, std::ostream* os)
 namespace zentik::test {
 namespace {
 
-class QtApp : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "qt_tray_test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] auto* const qtApp = ::testing::AddGlobalTestEnvironment(new QtApp);
+[[maybe_unused]] auto* const qtApp =
+    ::testing::AddGlobalTestEnvironment(new zentik::test::QtAppEnvironment<QApplication>);
 
 using Log = std::vector<std::string>;
 

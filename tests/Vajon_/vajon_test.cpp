@@ -1,6 +1,8 @@
 // The About window: its text, its shape, and how it behaves when shown again.
 #include "Vajon_/Vajon_.h"
 
+#include "support/qt_app_environment.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,22 +24,8 @@ inline void PrintTo(const QString& text, std::ostream* os)
 namespace zentik::test {
 namespace {
 
-class QtApp : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "vajon_test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] auto* const qtApp = ::testing::AddGlobalTestEnvironment(new QtApp);
+[[maybe_unused]] auto* const qtApp =
+    ::testing::AddGlobalTestEnvironment(new zentik::test::QtAppEnvironment<QApplication>);
 
 // The guide at the top of the memo, line by line.
 const char* const Guide[32] = {

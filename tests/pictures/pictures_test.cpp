@@ -2,6 +2,8 @@
 // image, and the colours each picture is made of where the eye expects them.
 #include "zentik_/pictures.h"
 
+#include "support/qt_app_environment.h"
+
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -15,22 +17,8 @@
 namespace zentik::test {
 namespace {
 
-class QtApp : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "pictures_test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> app_;
-};
-
-[[maybe_unused]] auto* const qtApp = ::testing::AddGlobalTestEnvironment(new QtApp);
+[[maybe_unused]] auto* const qtApp =
+    ::testing::AddGlobalTestEnvironment(new zentik::test::QtAppEnvironment<QGuiApplication>);
 
 // The sixteen colours the pictures are drawn with.
 constexpr QRgb Black = 0xFF000000, Maroon = 0xFF800000, Green = 0xFF008000, Olive = 0xFF808000,

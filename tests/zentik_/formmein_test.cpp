@@ -4,6 +4,8 @@
 #include "zentik_/raster_view.h"
 #include "zentik_/status_bar.h"
 
+#include "support/qt_app_environment.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -27,27 +29,8 @@ using namespace zentik;
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "formmein_test";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-        installFontSubstitutions();
-    }
-    void TearDown() override
-    {
-        delete app_;
-        app_ = nullptr;
-    }
-
-private:
-    QApplication* app_ = nullptr;
-};
-
-[[maybe_unused]] auto* const env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] auto* const env =
+    ::testing::AddGlobalTestEnvironment(new zentik::test::QtAppEnvironment<QApplication>);
 
 class FixedClock : public LocalClock {
 public:
@@ -84,6 +67,8 @@ bool exists(const std::string& path)
 
 class FormmeinTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { installFontSubstitutions(); }
+
     QTemporaryDir dir;
     FixedClock clock;
     FakeReader reader;
