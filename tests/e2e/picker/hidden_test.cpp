@@ -7,11 +7,6 @@
 namespace zentik::e2e::picker {
 namespace {
 
-constexpr Rgb kChosen{18, 52, 86};
-constexpr Rect kChosenPlace{700, 500, 120, 90};
-constexpr Rgb kFirstTopLeft{219, 8, 0};
-constexpr Rgb kSecondTopLeft{199, 124, 163};
-
 class PickerE2eHidden : public ::testing::Test {
 protected:
     // The program's own icon in the tray: the docked icon window of its process.
@@ -60,7 +55,7 @@ TEST_F(PickerE2eHidden, PickerKeepsSamplingWhileTheWindowIsHidden)
     w.click(kPenButton);
     ASSERT_TRUE(w.waitForStatusBar(kYellow));
     ASSERT_TRUE(w.hideByMenu());
-    desktop.input().moveMouse(kChosenPlace.centreX(), kChosenPlace.centreY());
+    moveOverChosen(desktop);
 
     // Nothing of the program shows now, so wait on its progress instead: its
     // main thread wakes for every tick of its timers. Forty wake-ups after

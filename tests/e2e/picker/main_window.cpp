@@ -138,6 +138,11 @@ AppOptions colourWindow(Rgb colour, const Rect& place, const std::string& captio
     return o;
 }
 
+void moveOverChosen(Desktop& desktop)
+{
+    desktop.input().moveMouse(kChosenPlace.centreX(), kChosenPlace.centreY());
+}
+
 std::optional<std::string> iniValue(const std::string& text, const std::string& section, const std::string& key)
 {
     std::istringstream lines(text);

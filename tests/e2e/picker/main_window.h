@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace zentik::e2e::picker {
 
@@ -39,15 +40,21 @@ inline constexpr Rect kBlueBar{155, 45, 17, 85};
 inline constexpr Spot kBlueThumbAtTop{kBlueBar.x + 8, kBlueBar.y + 26};
 
 inline constexpr Rgb kYellow{255, 255, 0};
-inline constexpr Rgb kDefaultFace{136, 204, 255};  // dial colour with no saved colours
+inline constexpr Rgb kDefaultFace{136, 204, 255};      // dial colour with no saved colours
+inline constexpr Rgb kDefaultNumerals{17, 153, 17};
+// Top-left squares of the first two patterns of every run.
+inline constexpr Rgb kFirstTopLeft{219, 8, 0};
+inline constexpr Rgb kSecondTopLeft{199, 124, 163};
+// The stand-in window's colour, and its place well away from the main window.
+inline constexpr Rgb kChosen{18, 52, 86};
+inline constexpr Rect kChosenPlace{700, 500, 120, 90};
 
-// Settings that put the window where the tests expect it, plus `extra` lines.
+// Settings that put the window at left, top, plus `extra` lines.
 std::string settingsAt(int left, int top, const std::string& extra = "");
 inline constexpr int kLeft = 200;
 inline constexpr int kTop = 100;
 
-// Starts zentik at kLeft, kTop with the given extra settings and waits until
-// its first colour pattern is on the screen.
+// zentik with settings that put its window at kLeft, kTop, plus extra lines.
 AppOptions zentikOptions(const std::string& extraSettings = "");
 
 class MainWindow {
@@ -93,6 +100,9 @@ private:
 
 // A frameless window filled with one colour, placed on the screen (the probe).
 AppOptions colourWindow(Rgb colour, const Rect& place, const std::string& caption = "Velmora-probe");
+
+// The cursor onto the middle of the stand-in window.
+void moveOverChosen(Desktop& desktop);
 
 // Value of a key in a section of INI text; std::nullopt when absent.
 std::optional<std::string> iniValue(const std::string& text, const std::string& section, const std::string& key);

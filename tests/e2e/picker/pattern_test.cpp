@@ -18,7 +18,6 @@ constexpr Square kFirstPattern[] = {
     {0, 30, {121, 20, 108}},  {0, 40, {15, 214, 17}},   {0, 50, {93, 233, 74}},
     {0, 120, {210, 226, 125}}, {10, 0, {36, 35, 5}},    {120, 120, {206, 228, 48}},
 };
-constexpr Rgb kSecondPatternTopLeft{199, 124, 163};
 
 // Neighbouring squares of different colours, so that a square one pixel too
 // big or too small shows in a pixel-by-pixel comparison.
@@ -86,9 +85,9 @@ TEST_F(PickerE2ePattern, PenButtonDrawsNoPatternAndPatternButtonDrawsTheNext)
     PatternModel model;
     model.next();
     const auto second = model.next();
-    ASSERT_EQ(second[0][0], kSecondPatternTopLeft);
-    ASSERT_NE(model.next()[0][0], kSecondPatternTopLeft);
-    ASSERT_TRUE(w.waitForPatternSquare(0, 0, kSecondPatternTopLeft)) << w.patternSquare(0, 0);
+    ASSERT_EQ(second[0][0], kSecondTopLeft);
+    ASSERT_NE(model.next()[0][0], kSecondTopLeft);
+    ASSERT_TRUE(w.waitForPatternSquare(0, 0, kSecondTopLeft)) << w.patternSquare(0, 0);
     EXPECT_EQ(comparePattern(w.patternImage(), second), "");
 }
 

@@ -7,15 +7,10 @@
 namespace zentik::e2e::picker {
 namespace {
 
-constexpr Rgb kChosen{18, 52, 86};              // the stand-in window's colour
-constexpr Rect kChosenPlace{700, 500, 120, 90};  // well away from the main window
-constexpr Rgb kSquare0x10{171, 69, 51};         // first pattern, square 0, 10
-constexpr Rgb kDefaultNumerals{17, 153, 17};
+constexpr Rgb kSquare0x10{171, 69, 51};  // first pattern, square 0, 10
 
 class PickerE2eSampling : public ::testing::Test {
 protected:
-    void moveOverChosen() { desktop.input().moveMouse(kChosenPlace.centreX(), kChosenPlace.centreY()); }
-
     Desktop desktop{DesktopOptions{.tray = false}};
 };
 
@@ -33,7 +28,7 @@ TEST_F(PickerE2eSampling, DialTakesEachSampledColourAndTheLastOneIsSaved)
     w.click(kPenButton);
     EXPECT_TRUE(w.waitForStatusBar(kYellow)) << w.statusBar();
 
-    moveOverChosen();
+    moveOverChosen(desktop);
     EXPECT_TRUE(w.waitForDial(kChosen)) << w.dial();
 
     // A square of its own pattern is a pixel like any other.
@@ -68,7 +63,7 @@ TEST_F(PickerE2eSampling, SamplesGoToTheNumeralColourWhileItIsSelected)
     w.click(Spot{kFrame + 174 + 6 + 24, kFrame + 49 + 15 + 16 + 8});
     w.click(kPenButton);
     ASSERT_TRUE(w.waitForStatusBar(kYellow));
-    moveOverChosen();
+    moveOverChosen(desktop);
     EXPECT_TRUE(waitUntil([&] {
         const Image face = w.clockImage();
         return face.count(kChosen) >= kSolid && face.count(kDefaultNumerals) == 0;

@@ -8,10 +8,6 @@
 namespace zentik::e2e::picker {
 namespace {
 
-constexpr Rgb kChosen{18, 52, 86};
-constexpr Rect kChosenPlace{700, 500, 120, 90};
-constexpr Rgb kFirstTopLeft{219, 8, 0};
-constexpr Rgb kSecondTopLeft{199, 124, 163};
 constexpr Rgb kBlueViolet{0x8A, 0x2B, 0xE2};  // the stand-in window after it gets a space
 
 class PickerE2eSpaceKey : public ::testing::Test {
@@ -27,7 +23,6 @@ protected:
         ASSERT_NE(off, kYellow);
     }
 
-    void moveOverChosen() { desktop.input().moveMouse(kChosenPlace.centreX(), kChosenPlace.centreY()); }
 
     Desktop desktop{DesktopOptions{.tray = false}};
     std::optional<App> chosen;
@@ -41,7 +36,7 @@ TEST_F(PickerE2eSpaceKey, OnAFocusedScrollBarTogglesOnceAndTheBarStays)
     // Blue 255 puts the blue bar's thumb at the top; a click on the thumb
     // focuses the bar without moving it.
     w->click(kBlueThumbAtTop);
-    moveOverChosen();
+    moveOverChosen(desktop);
 
     desktop.input().key("space");
     EXPECT_TRUE(w->waitForStatusBar(kYellow)) << w->statusBar();
@@ -94,7 +89,7 @@ TEST_F(PickerE2eSpaceKey, InAnotherWindowItLeavesThePickerOn)
 {
     w->click(kPenButton);
     ASSERT_TRUE(w->waitForStatusBar(kYellow));
-    moveOverChosen();
+    moveOverChosen(desktop);
     ASSERT_TRUE(w->waitForDial(kChosen)) << w->dial();
 
     // The space goes to the window under the cursor, which changes colour;
