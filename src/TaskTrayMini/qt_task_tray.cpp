@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -10,6 +14,46 @@
 namespace zentik {
 
 // --- QtTrayShell ---
+
+namespace {
+
+// Qt's own tray window reports the context click when the right button goes down; the
+// menu belongs to its release. Waits for that release, sends it once, and goes away.
+class RightReleaseWaiter final : public QObject {
+public:
+    RightReleaseWaiter(QObject* parent, std::function<void()> send)
+        : QObject(parent), send_(std::move(send))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (done_)
+            return false;
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            done_ = true;
+            qApp->removeEventFilter(this);
+            // Sent from the event loop: the menu runs a loop of its own.
+            QTimer::singleShot(0, parent(), std::move(send_));
+            deleteLater();
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            // The release went elsewhere (a grab was lost): this click opens nothing.
+            done_ = true;
+            qApp->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> send_;
+    bool done_ = false;
+};
+
+} // namespace
 
 struct QtTrayShell::Entry {
     std::uint32_t hWnd = 0;
@@ -75,11 +119,15 @@ void QtTrayShell::Add(const NotifyIconData& data, const TIcon& icon)
     apply(*entry, data, icon);
     Entry* raw = entry.get();
     // No context menu of Qt's own: the component opens its menu itself.
-    connect(raw->icon, &QSystemTrayIcon::activated, this, [raw](QSystemTrayIcon::ActivationReason reason) {
+    connect(raw->icon, &QSystemTrayIcon::activated, this, [this, raw](QSystemTrayIcon::ActivationReason reason) {
         // Copied first: a handler may delete the icon and its entry.
         const std::uint32_t hWnd = raw->hWnd;
         const std::uint32_t uID = raw->uID;
         const std::uint32_t message = raw->callbackMessage;
+        if (reason == QSystemTrayIcon::Context && (QGuiApplication::mouseButtons() & Qt::RightButton)) {
+            new RightReleaseWaiter(this, [=] { SendTrayMessage(hWnd, message, uID, WM_RBUTTONUP); });
+            return;
+        }
         for (std::int32_t mouseMessage : mouseMessages(reason))
             SendTrayMessage(hWnd, message, uID, mouseMessage);
     });

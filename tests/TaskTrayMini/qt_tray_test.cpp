@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
 
 #include <memory>
@@ -168,6 +169,37 @@ TEST_F(QtTrayTest, ContextOpensThePopupMenu)
     activate(QSystemTrayIcon::Context);
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(log.empty()) << "the right button raises no mouse event";
+}
+
+// Qt's tray window reports the context click while the right button is still down;
+// the menu opens only when it comes up, and only once.
+TEST_F(QtTrayTest, ContextMenuWaitsForTheRightButtonsRelease)
+{
+    tray->SetIcon(0, solidIcon(Qt::red), QStringLiteral("Velmora"));
+    QMenu menu;
+    menu.addAction(QStringLiteral("最小化"));
+    int shown = 0;
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&] {
+        ++shown;
+        QMetaObject::invokeMethod(&menu, &QMenu::close, Qt::QueuedConnection);
+    });
+    tray->setPopupMenu(&menu);
+
+    QWidget surface; // stands for the tray window that holds the pressed button
+    surface.resize(20, 20);
+    surface.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
+    QTest::mousePress(&surface, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_TRUE(QGuiApplication::mouseButtons() & Qt::RightButton);
+    activate(QSystemTrayIcon::Context);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, 0) << "the menu opened on the press";
+
+    QTest::mouseRelease(&surface, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }));
+    QTest::mouseClick(&surface, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, 1) << "one context click, one menu";
 }
 
 TEST_F(QtTrayTest, DestroyedMenuIsForgotten)
