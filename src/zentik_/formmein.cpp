@@ -191,7 +191,6 @@ void Tformmein::buildControls()
     Image1 = new RasterView(Panel1, PictureSize, PictureSize);
     Image1->setGeometry(0, 0, 102, 102);
     Image1->setToolTip(QStringLiteral("ダブルクリックでフォームワイド／シンプル"));
-    Image1->setMouseTracking(false);
     Image1->onPress = [this](QMouseEvent* e) {
         Image1MouseDown(e->button(), e->buttons(), e->position().toPoint().x(), e->position().toPoint().y());
     };

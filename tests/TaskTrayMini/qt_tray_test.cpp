@@ -95,6 +95,16 @@ protected:
         emit tray->trayIcon()->activated(reason);
     }
 
+    // A one-item menu that counts its showings and closes again at once.
+    static void countShowings(QMenu& menu, int& shown)
+    {
+        menu.addAction(QStringLiteral("最小化"));
+        QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&menu, &shown] {
+            ++shown;
+            QMetaObject::invokeMethod(&menu, &QMenu::close, Qt::QueuedConnection);
+        });
+    }
+
     Log log;
     std::unique_ptr<QWidget> owner;
     std::unique_ptr<QtTaskTray> tray;
@@ -157,12 +167,8 @@ TEST_F(QtTrayTest, ContextOpensThePopupMenu)
 {
     tray->SetIcon(0, solidIcon(Qt::red), QStringLiteral("Velmora"));
     QMenu menu;
-    menu.addAction(QStringLiteral("最小化"));
     int shown = 0;
-    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&] {
-        ++shown;
-        QMetaObject::invokeMethod(&menu, &QMenu::close, Qt::QueuedConnection);
-    });
+    countShowings(menu, shown);
     activate(QSystemTrayIcon::Context);
     EXPECT_EQ(shown, 0) << "no menu set: nothing opens";
     tray->setPopupMenu(&menu);
@@ -177,12 +183,8 @@ TEST_F(QtTrayTest, ContextMenuWaitsForTheRightButtonsRelease)
 {
     tray->SetIcon(0, solidIcon(Qt::red), QStringLiteral("Velmora"));
     QMenu menu;
-    menu.addAction(QStringLiteral("最小化"));
     int shown = 0;
-    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&] {
-        ++shown;
-        QMetaObject::invokeMethod(&menu, &QMenu::close, Qt::QueuedConnection);
-    });
+    countShowings(menu, shown);
     tray->setPopupMenu(&menu);
 
     QWidget surface; // stands for the tray window that holds the pressed button
