@@ -1,5 +1,6 @@
-// Clock geometry: minute marks and hand end points from a time of day,
-// in 80-bit extended arithmetic with a rounding to double at each stored step.
+// Clock geometry: minute marks and hand end points from a time of day, in
+// extended arithmetic (64-bit significand) with a rounding to double at each
+// stored step.
 #pragma once
 
 #include "raster/canvas.h"
@@ -33,5 +34,9 @@ inline constexpr Point ClockCenter{51, 51};
 Point PointOnDial(double phi, int radius);
 MinuteMark MinuteMarkPoint(int i);
 HandEnds ComputeHandEnds(const ClockTime& t);
+
+// True when this build computes in the software extended type rather than the
+// processor's 80-bit long double (see clock/extended.h).
+bool UsesSoftExtended();
 
 } // namespace zentik

@@ -1,10 +1,13 @@
 #include "clock/geometry.h"
 
+#include "clock/extended.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <type_traits>
 
 namespace zentik {
 
@@ -141,6 +144,12 @@ TEST(SecondHand, MovesWithinASecond)
 {
     EXPECT_EQ(ComputeHandEnds({12, 0, 0, 500}).SecondEnd, (Point{53, 7}));
     EXPECT_EQ(ComputeHandEnds({12, 0, 0, 0}).SecondEnd, (Point{51, 6}));
+}
+
+TEST(NumberFormat, BuildComputesInTheExpectedType)
+{
+    // This file runs against the native build and against the software one.
+    EXPECT_EQ(UsesSoftExtended(), (std::is_same_v<Extended, SoftExtended>));
 }
 
 struct DialCase {
