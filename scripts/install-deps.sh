@@ -13,6 +13,8 @@ packages=(
   fonts-ipafont-gothic
   # headless desktop for the end-to-end tests and for running without a display
   xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick tint2
+  # test: the clock geometry cross-built for arm64 and run under qemu-user
+  g++-aarch64-linux-gnu qemu-user
 )
 
 missing=()

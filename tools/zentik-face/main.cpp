@@ -3,6 +3,7 @@
 //
 //   zentik-face HH:MM:SS.mmm [DAY] [-o FILE.png]
 #include "clock/face.h"
+#include "clock/hand_ends_text.h"
 #include "raster/qt_text.h"
 
 #include <QGuiApplication>
@@ -30,39 +31,18 @@ int usage()
     return 2;
 }
 
-bool digits(const char* s, int n, int& value)
-{
-    value = 0;
-    for (int i = 0; i < n; ++i) {
-        if (s[i] < '0' || s[i] > '9')
-            return false;
-        value = value * 10 + (s[i] - '0');
-    }
-    return true;
-}
-
-std::optional<ClockTime> parseTime(const char* s)
-{
-    if (std::strlen(s) != 12 || s[2] != ':' || s[5] != ':' || s[8] != '.')
-        return std::nullopt;
-    int h, m, sec, ms;
-    if (!digits(s, 2, h) || !digits(s + 3, 2, m) || !digits(s + 6, 2, sec) || !digits(s + 9, 3, ms))
-        return std::nullopt;
-    if (h > 23 || m > 59 || sec > 59)
-        return std::nullopt;
-    ClockTime t;
-    t.Hour = static_cast<std::uint16_t>(h);
-    t.Minute = static_cast<std::uint16_t>(m);
-    t.Second = static_cast<std::uint16_t>(sec);
-    t.Millisecond = static_cast<std::uint16_t>(ms);
-    return t;
-}
-
 std::optional<int> parseDay(const char* s)
 {
     const std::size_t len = std::strlen(s);
+    if (len < 1 || len > 2)
+        return std::nullopt;
     int day = 0;
-    if (len < 1 || len > 2 || !digits(s, static_cast<int>(len), day) || day < 1 || day > 31)
+    for (std::size_t i = 0; i < len; ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return std::nullopt;
+        day = day * 10 + (s[i] - '0');
+    }
+    if (day < 1 || day > 31)
         return std::nullopt;
     return day;
 }
@@ -92,7 +72,7 @@ int main(int argc, char** argv)
                 return usage();
             output = argv[++i];
         } else if (!time) {
-            time = parseTime(arg);
+            time = ParseClockTime(arg);
             if (!time)
                 return usage();
         } else if (!day) {
@@ -107,8 +87,7 @@ int main(int argc, char** argv)
         return usage();
 
     const HandEnds e = ComputeHandEnds(*time);
-    std::printf("hour %d,%d minute %d,%d second %d,%d tail %d,%d\n", e.HourEnd.x, e.HourEnd.y, e.MinuteEnd.x,
-                e.MinuteEnd.y, e.SecondEnd.x, e.SecondEnd.y, e.TailEnd.x, e.TailEnd.y);
+    std::printf("%s\n", FormatHandEnds(e).c_str());
     std::fflush(stdout);
     if (!output)
         return 0;
