@@ -281,6 +281,11 @@ TEST_F(FormmeinTest, SpaceKeyTogglesOncePerKeyDownAndIsConsumed)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
     f->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    // keyClick runs the event loop, so on a slow machine a picker sample and a clock tick
+    // could land between the keys and move the bars and readouts this case watches.
+    // The key alone is under test: the window's timers stay out of it.
+    f->tmrjikan->stop();
+    f->tmrsyutok->stop();
 
     struct Case {
         QWidget* focus;
