@@ -1,5 +1,7 @@
 // Writers killed with SIGKILL at random moments: every entry in the file is then either
 // its old or its new value, written in order, and the file always parses completely.
+// ZENTIK_KILL_ROUNDS and ZENTIK_KILL_SEED set how many writers each case kills and the
+// random moments; scripts/kill-soak.sh uses them for a long run.
 #include "inifile_/settings.h"
 #include "fake_window.h"
 #include "test_files.h"
@@ -7,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <random>
 #include <string>
@@ -47,6 +51,29 @@ Values Mix(const Values& head, const Values& rest, int k)
     for (int i = 0; i < k; ++i)
         mixed[static_cast<std::size_t>(i)] = head[static_cast<std::size_t>(i)];
     return mixed;
+}
+
+// A whole number from the environment, or fallback when it is unset or not a number.
+unsigned FromEnvironment(const char* name, unsigned fallback)
+{
+    const char* text = std::getenv(name);
+    if (!text || !*text)
+        return fallback;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    return *end == '\0' ? static_cast<unsigned>(value) : fallback;
+}
+
+int Rounds(int fallback)
+{
+    return static_cast<int>(FromEnvironment("ZENTIK_KILL_ROUNDS", static_cast<unsigned>(fallback)));
+}
+
+std::mt19937 Random(unsigned fallbackSeed)
+{
+    const unsigned seed = FromEnvironment("ZENTIK_KILL_SEED", fallbackSeed);
+    std::printf("kill moments from seed %u\n", seed);
+    return std::mt19937(seed);
 }
 
 [[noreturn]] void SaveForever(const std::string& path, int readyFd)
@@ -112,10 +139,11 @@ TEST(IniCrashSafety, KilledWhileReplacingEntries)
     const std::string ini = dir.file("zentik.ini");
     Values onFile = kFirst; // what the file holds between writers
     test::WriteFile(ini, Render(onFile));
-    std::mt19937 random(12345);
+    std::mt19937 random = Random(12345);
     int mixedStates = 0;
 
-    for (int round = 0; round < 200; ++round) {
+    const int rounds = Rounds(200);
+    for (int round = 0; round < rounds; ++round) {
         RunAndKill(ini, random);
         if (HasFatalFailure())
             return;
@@ -137,7 +165,9 @@ TEST(IniCrashSafety, KilledWhileReplacingEntries)
         // A killed writer may leave its own temporary file; the next writer removes it.
         ASSERT_LE(TempFilesIn(dir), 1u) << "round " << round;
     }
+    RecordProperty("Killed", rounds);
     RecordProperty("MixedStates", mixedStates);
+    std::printf("%d writers killed, %d left entries of both saves\n", rounds, mixedStates);
 
     // The next save cleans up, even when it finds nothing to change.
     test::StateHolder held;
@@ -153,14 +183,17 @@ TEST(IniCrashSafety, KilledWhileCreatingTheFile)
 {
     test::TempDir dir;
     const std::string ini = dir.file("zentik.ini");
-    std::mt19937 random(777);
-    for (int round = 0; round < 60; ++round) {
+    std::mt19937 random = Random(777);
+    const int rounds = Rounds(60);
+    int created = 0;
+    for (int round = 0; round < rounds; ++round) {
         ::unlink(ini.c_str());
         RunAndKill(ini, random);
         if (HasFatalFailure())
             return;
         if (!test::Exists(ini))
             continue; // killed before the first entry was in place
+        ++created;
         // Then the first entries of the first save, or one complete save and more.
         const std::string text = test::ReadFile(ini);
         bool consistent = false;
@@ -171,6 +204,8 @@ TEST(IniCrashSafety, KilledWhileCreatingTheFile)
         ASSERT_TRUE(consistent) << "round " << round << ", file:\n" << text;
         ASSERT_LE(TempFilesIn(dir), 1u) << "round " << round;
     }
+    RecordProperty("Killed", rounds);
+    std::printf("%d writers killed, %d had created the file\n", rounds, created);
 }
 
 } // namespace
