@@ -100,6 +100,18 @@ Entries ReadAll(std::string_view text)
     return entries;
 }
 
+std::vector<Entries::const_iterator> Spread(const Entries& entries, std::size_t most)
+{
+    std::vector<Entries::const_iterator> picked;
+    const std::size_t step = entries.size() <= most ? 1 : (entries.size() + most - 1) / most;
+    std::size_t index = 0;
+    for (auto it = entries.begin(); it != entries.end(); ++it, ++index) {
+        if (index % step == 0 || std::next(it) == entries.end())
+            picked.push_back(it);
+    }
+    return picked;
+}
+
 Name NameOf(std::string_view section, std::string_view key)
 {
     return {Lower(Trim(section)), Lower(Trim(key))};

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace zentik::fuzz {
 
@@ -26,6 +27,9 @@ using Entries = std::map<std::pair<std::string, std::string>, std::string>; // r
 using Name = std::pair<std::string, std::string>;
 
 Entries ReadAll(std::string_view text);
+// Up to `most` entries spread evenly over all of them: reading every entry of a file of
+// thousands through the engine would cost each input a rescan per entry.
+std::vector<Entries::const_iterator> Spread(const Entries& entries, std::size_t most = 64);
 Name NameOf(std::string_view section, std::string_view key);
 bool Storable(std::string_view section, std::string_view key, std::string_view value);
 

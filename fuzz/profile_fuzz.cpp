@@ -65,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(found.size() <= kMaxValue, "read longer than 2047");
     const auto wanted = before.find(NameOf(in.section, in.key));
     Check(found == (wanted != before.end() ? wanted->second : std::string()), "read differs from the rules");
-    for (const auto& [name, stored] : before) {
-        if (zentik::ReadProfileString(path, name.first, name.second) != stored)
+    for (const auto entry : Spread(before)) {
+        if (zentik::ReadProfileString(path, entry->first.first, entry->first.second) != entry->second)
             Fail("an entry reads differently from the rules");
     }
     CheckInteger(found);

@@ -6,7 +6,9 @@
 //     one is refused
 //   2 a read-only file: refused
 //   3 a full file system: a small tmpfs with as many free pages as the second byte says
-//     (modulo 8); the write is refused only when the new file does not fit beside the old
+//     (modulo 8); the write is refused only when the new file does not fit beside the old.
+//     With bit 4 of the mode set the folder is read-only too, so the file is rewritten in
+//     place and runs out of room there
 //   4 the file replaced by a folder between the reads and the write: refused, and the
 //     folder and what it holds stay
 // With bit 3 of the mode set the file does not exist before the write.
@@ -169,6 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const int mode = (data[0] & 7) % kModes;
     const bool absent = (data[0] & 8) != 0;
+    const bool fullAndReadOnly = mode == kFullFileSystem && (data[0] & 16) != 0;
     const std::size_t freePages = data[1] % 8;
     const WriteCase in = SplitInput(std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2));
     const Place& place = Here();
@@ -186,8 +189,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Entries before = ReadAll(old);
 
     // The reads a load makes, then the trouble, then the save.
-    for (const auto& [name, stored] : before)
-        Check(zentik::ReadProfileString(path, name.first, name.second) == stored, "an entry reads differently");
+    for (const auto entry : Spread(before)) {
+        Check(zentik::ReadProfileString(path, entry->first.first, entry->first.second) == entry->second,
+              "an entry reads differently");
+    }
     const auto edit = zentik::ini::PlanWrite(old, in.section, in.key, in.value);
     const std::string planned = edit ? edit->appliedTo(old) : old;
     std::size_t entriesBefore = absent ? 0 : 1;
@@ -205,6 +210,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return 0; // not even the filler fits: nothing to learn
         entriesBefore = EntriesIn(folder);
         freeBefore = FreeBytes(folder);
+        if (fullAndReadOnly)
+            Check(::chmod(folder.c_str(), 0555) == 0, "chmod failed");
         break;
     case kReplacedByFolder:
         ::unlink(path.c_str());
@@ -230,7 +237,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expectRefusal = true;
         break;
     case kFullFileSystem:
-        // Refused only when the new file could not stand beside the old one.
+        // A read-only folder takes no new file; otherwise the write is refused only when
+        // the new file could not stand beside the old one.
+        if (fullAndReadOnly && absent) {
+            expectRefusal = true;
+            break;
+        }
         if (!written && storable)
             Check(freeBefore < Pages(planned.size()) * kPage, "refused although the new file fits");
         expectRefusal = expectRefusal || !written;
