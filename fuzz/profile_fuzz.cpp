@@ -70,6 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fail("an entry reads differently from the rules");
     }
     CheckInteger(found);
+    Check(zentik::ReadProfileInteger(path, in.section, in.key, 7) == PlainInteger(found).value_or(7),
+          "an integer read differs from the rules");
+    Check(zentik::ReadProfileBool(path, in.section, in.key, true) == (PlainInteger(found).value_or(1) != 0),
+          "a flag read differs from the rules");
     CheckInteger(Expected(in.value));
 
     // The edit planned in memory is what the file becomes.
