@@ -15,6 +15,8 @@ packages=(
   xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick tint2
   # test: the clock geometry cross-built for arm64 and run under qemu-user
   g++-aarch64-linux-gnu qemu-user
+  # a private session bus for the stand-in desktop portal
+  dbus-daemon
 )
 
 missing=()

@@ -247,5 +247,62 @@ TEST_F(X11ScreenReaderTest, AgreesWithQtsOwnScreenGrab)
     }
 }
 
+TEST_F(X11ScreenReaderTest, SquareAroundThePointerIsTheScreensDevicePixels)
+{
+    ASSERT_TRUE(waitForWindow()) << "the test window never showed";
+    constexpr int kSpan = 15;
+    for (const QPoint& p : {QPoint(7, 7), QPoint(100, 37), QPoint(248, 248)}) {
+        QCursor::setPos(kWindowX + p.x(), kWindowY + p.y());
+        QCoreApplication::processEvents();
+        const auto square = readSquareAroundCursor(kSpan);
+        ASSERT_TRUE(square.has_value());
+        EXPECT_EQ(square->pointer, (Point{kWindowX + p.x(), kWindowY + p.y()}));
+        EXPECT_EQ(square->centre(), expected(p.x(), p.y()));
+        for (int y = 0; y < kSpan; ++y)
+            for (int x = 0; x < kSpan; ++x)
+                ASSERT_EQ(square->pixels[static_cast<std::size_t>(y * kSpan + x)],
+                          expected(p.x() - 7 + x, p.y() - 7 + y)) << x << "," << y;
+    }
+}
+
+TEST_F(X11ScreenReaderTest, SquareAtTheScreensCornersIsBlackBeyondIt)
+{
+    ASSERT_TRUE(waitForWindow()) << "the test window never showed";
+    constexpr int kSpan = 15;
+    // The root's corners: black inside, black beyond, and the part outside the root
+    // does not make the read fail.
+    for (const QPoint& p : {QPoint(0, 0), QPoint(639, 479), QPoint(639, 0)}) {
+        QCursor::setPos(p);
+        QCoreApplication::processEvents();
+        const auto square = readSquareAroundCursor(kSpan);
+        ASSERT_TRUE(square.has_value()) << p.x() << "," << p.y();
+        for (TColor c : square->pixels)
+            ASSERT_EQ(c, 0u);
+    }
+    // Part of the window inside, part of the square beyond the root's left edge.
+    window_->move(0, kWindowY);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::optional<ScreenSquare> square;
+    do {
+        QCursor::setPos(2, kWindowY + 30);
+        QCoreApplication::processEvents();
+        square = readSquareAroundCursor(kSpan);
+    } while ((!square || square->centre() != expected(2, 30)) && std::chrono::steady_clock::now() < deadline);
+    window_->move(kWindowX, kWindowY);
+    // Back in place before any other test samples it.
+    std::optional<TColor> back;
+    do
+        back = sampleAt(kWindowX, kWindowY);
+    while (back != expected(0, 0) && std::chrono::steady_clock::now() < deadline + std::chrono::seconds(20));
+    ASSERT_TRUE(square.has_value());
+    for (int y = 0; y < kSpan; ++y) {
+        for (int x = 0; x < kSpan; ++x) {
+            const int wx = 2 - 7 + x;
+            const TColor want = wx < 0 ? 0u : expected(wx, 30 - 7 + y);
+            ASSERT_EQ(square->pixels[static_cast<std::size_t>(y * kSpan + x)], want) << x << "," << y;
+        }
+    }
+}
+
 } // namespace
 } // namespace zentik
