@@ -1,18 +1,24 @@
 // The portal colour picker against a stand-in portal on a private D-Bus session bus.
+#include "zentik_/formmein.h"
 #include "zentik_/portal_color_picker.h"
 
 #include "support/qt_app_environment.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
 #include <QProcess>
+#include <QScrollBar>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -23,7 +29,7 @@ using namespace zentik;
 namespace {
 
 [[maybe_unused]] auto* const env =
-    ::testing::AddGlobalTestEnvironment(new zentik::test::QtAppEnvironment<QCoreApplication>);
+    ::testing::AddGlobalTestEnvironment(new zentik::test::QtAppEnvironment<QApplication>);
 
 // A private bus daemon, ended with the test.
 class PrivateBus {
@@ -202,6 +208,70 @@ TEST_F(PortalPicker, NoSessionBusSaysSo)
     picker.pick();
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(failed.at(0).at(0).toString(), PortalColorPicker::missingText());
+}
+
+// The main window on a Wayland session: the pen button asks the portal once.
+class PortalInWindow : public PortalPicker {
+protected:
+    std::unique_ptr<Tformmein> window()
+    {
+        FormmeinSetup setup;
+        setup.settingsPath = (dir_.path() + QStringLiteral("/zentik.ini")).toStdString();
+        setup.monitors = [] { return std::vector<MonitorSize>{{1280, 1024}}; };
+        setup.trayIcon = false;
+        setup.portalBus = client_.get();
+        return std::make_unique<Tformmein>(setup);
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(PortalInWindow, ThePickedColourLandsInTheSelectedSlot)
+{
+    StandInPortal& portal = startPortal();
+    portal.red = 0x12 / 255.0;
+    portal.green = 0x34 / 255.0;
+    portal.blue = 0x56 / 255.0;
+    auto f = window();
+    f->bbtnpen->click();
+    EXPECT_FALSE(f->Picking) << "no screen sampling on this session";
+    EXPECT_EQ(f->statusText(), PortalColorPicker::waitingText());
+    EXPECT_EQ(f->statusColor(), QColor(255, 255, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->colour.baniro.Color == 0x00563412u; }, 20000))
+        << std::hex << f->colour.baniro.Color;
+    EXPECT_EQ(f->scbred->value(), 255 - 0x12); // the bars follow, as after a sample
+    EXPECT_EQ(f->scbblue->value(), 255 - 0x56);
+    EXPECT_EQ(f->colour.mojiro.Color, 0x00119911u);
+    f->tmrjikanTimer();
+    EXPECT_EQ(f->edrgb16->text(), QStringLiteral("123456"));
+    EXPECT_NE(f->statusColor(), QColor(255, 255, 0));
+    EXPECT_TRUE(f->statusText().startsWith(QStringLiteral("コントラスト比 ")));
+}
+
+TEST_F(PortalInWindow, ARefusalChangesNothingAndSaysSo)
+{
+    StandInPortal& portal = startPortal();
+    portal.response = 1;
+    auto f = window();
+    f->bbtnpen->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->statusText() == PortalColorPicker::refusedText(); }, 20000))
+        << f->statusText().toStdString();
+    // The message outlasts the next ticks; the slots are as loaded.
+    f->tmrjikanTimer();
+    f->tmrjikanTimer();
+    EXPECT_EQ(f->statusText(), PortalColorPicker::refusedText());
+    EXPECT_EQ(f->colour.baniro.Color, 0x00FFCC88u);
+    EXPECT_EQ(f->colour.mojiro.Color, 0x00119911u);
+    EXPECT_NE(f->statusColor(), QColor(255, 255, 0));
+}
+
+TEST_F(PortalInWindow, NoPortalChangesNothingAndSaysSo)
+{
+    auto f = window();
+    f->bbtnpen->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->statusText() == PortalColorPicker::missingText(); }, 20000))
+        << f->statusText().toStdString();
+    EXPECT_EQ(f->colour.baniro.Color, 0x00FFCC88u);
+    EXPECT_FALSE(f->Picking);
 }
 
 } // namespace
