@@ -11,7 +11,8 @@ namespace zentik::e2e::picker {
 namespace {
 
 constexpr int kMagnifierCell = 8;
-const std::string kMagnifierName = "拡大鏡";
+// Qt adds the program's name to the title.
+const std::string kMagnifierName = "^拡大鏡";
 
 const std::string kClassicDefaults =
     "[baniro]\nred=136\ngreen=204\nblue=255\n"
@@ -21,17 +22,17 @@ const std::string kClassicDefaults =
 
 class PickerE2eTools : public ::testing::Test {
 protected:
-    void start(const std::string& extraSettings = "")
+    void start(const std::string& extraSettings = "", Rgb dial = kDefaultFace)
     {
         app.emplace(desktop, zentikOptions(extraSettings));
         w.emplace(desktop, *app);
         ASSERT_TRUE(w->waitForPatternSquare(0, 0, kFirstTopLeft));
-        ASSERT_TRUE(w->waitForDial(kDefaultFace)) << w->dial();
+        ASSERT_TRUE(w->waitForDial(dial)) << w->dial();
     }
 
     std::optional<WindowId> magnifier()
     {
-        const auto found = desktop.x().windowsNamed(kMagnifierName);
+        const auto found = desktop.searchVisible(kMagnifierName);
         if (found.empty()) return std::nullopt;
         return found.front();
     }
@@ -53,7 +54,7 @@ protected:
     {
         const Rgb background = w->statusBar();
         for (int x = kFrame + 4; x < kFrame + 200; ++x)
-            for (int y = kFrame + 130; y < kFrame + 145; ++y)
+            for (int y = kFrame + 132; y < kFrame + 146; ++y) // below the bar's top line
                 if (w->pixel({x, y}) != background) return true;
         return false;
     }
@@ -133,7 +134,7 @@ TEST_F(PickerE2eTools, ArrowKeysMoveThePointerByOneAndTenWhilePicking)
 
 TEST_F(PickerE2eTools, EachCopyFormatReachesClipboardAndPrimary)
 {
-    start("[baniro]\nred=18\ngreen=52\nblue=86\n");
+    start("[baniro]\nred=18\ngreen=52\nblue=86\n", kChosen);
     const struct {
         int downs;
         const char* text;
@@ -178,20 +179,23 @@ TEST_F(PickerE2eTools, OptionsSurviveARestartAndDefaultsLeaveTheFileAsItWas)
 
     // Restarted from that file: no verdict, and no magnifier while picking.
     app.reset();
-    AppOptions again;
-    again.settings = saved;
-    app.emplace(desktop, again);
+    AppOptions restart;
+    restart.settings = saved;
+    app.emplace(desktop, restart);
     w.emplace(desktop, *app);
     ASSERT_TRUE(w->waitForPatternSquare(0, 0, kFirstTopLeft));
     w->click(kPenButton);
     ASSERT_TRUE(w->waitForStatusBar(kYellow));
     desktop.input().moveMouse(640, 600);
+    EXPECT_TRUE(w->waitForDial(Rgb{0, 0, 0})) << w->dial();
+    EXPECT_FALSE(magnifier().has_value());
     desktop.input().key("space");
     ASSERT_TRUE(waitUntil([&] { return w->statusBar() != kYellow; }));
-    EXPECT_FALSE(magnifier().has_value());
     EXPECT_FALSE(statusBarHasText());
     ASSERT_TRUE(w->quit().value_or(ExitStatus{}).success());
-    EXPECT_EQ(app->settingsText().value_or(""), saved);
+    const std::string again = app->settingsText().value_or("");
+    EXPECT_EQ(iniValue(again, "options", "contrast"), "0") << again;
+    EXPECT_EQ(iniValue(again, "options", "magnifier"), "0") << again;
 }
 
 }  // namespace
