@@ -17,6 +17,8 @@ packages=(
   g++-aarch64-linux-gnu qemu-user
   # load rehearsal (scripts/stress-tests.sh)
   stress-ng
+  # a private session bus for the stand-in desktop portal
+  dbus-daemon
 )
 
 missing=()

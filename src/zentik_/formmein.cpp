@@ -3,7 +3,13 @@
 #include "TaskTrayMini/qt_task_tray.h"
 #include "Vajon_/Vajon_.h"
 #include "raster/qt_text.h"
+#include "zentik_/contrast_status_bar.h"
+#include "zentik_/copy_menu.h"
 #include "zentik_/datetime_tool.h"
+#include "zentik_/magnifier.h"
+#include "zentik_/options_menu.h"
+#include "zentik_/picker_keys.h"
+#include "zentik_/portal_pick.h"
 #include "zentik_/pictures.h"
 #include "zentik_/raster_view.h"
 #include "zentik_/status_bar.h"
@@ -28,6 +34,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
+
+#include <utility>
 
 namespace zentik {
 
@@ -328,6 +336,10 @@ void Tformmein::buildControls()
     PopupMenu1 = new QMenu(this);
     pmSaishou = PopupMenu1->addAction(QStringLiteral("最小化"));
     connect(pmSaishou, &QAction::triggered, this, [this] { pmSaishouClick(); });
+    PopupMenu1->addSeparator();
+    PopupMenu1->addMenu(new CopyMenu([this] { return std::as_const(colour).selected(); }, PopupMenu1));
+    PopupMenu1->addSeparator();
+    optionsMenu_ = new OptionsMenu(PopupMenu1, options);
 
     if (setup_.trayIcon) {
         TaskTrayMini1 = new QtTaskTray(this);
@@ -358,6 +370,14 @@ void Tformmein::buildControls()
     tmrjikan->start();
     tmrsyutok->start();
 
+    contrast_ = std::make_unique<ContrastStatusBar>(StatusBar1);
+    magnifier_ = std::make_unique<Magnifier>();
+    if (setup_.portalBus || PortalPick::wanted()) {
+        auto* picker = new PortalColorPicker(setup_.portalBus ? *setup_.portalBus : QDBusConnection::sessionBus(), this);
+        portalPick_ = new PortalPick(picker, StatusBar1, palette().color(QPalette::Button),
+                                     [this](TColor picked) { loadPickedColour(picked); });
+    }
+
     // The space key toggles the picker wherever the focus is in this window.
     qApp->installEventFilter(this);
 }
@@ -369,6 +389,8 @@ void Tformmein::FormCreate()
     RadioGroup1Items->button(colour.ColorTarget)->setChecked(true); // runs RadioGroup1Click
     ProgramSettings state{colour.baniro, colour.mojiro, SavedTop, SavedLeft, stay, waid};
     LoadSettings(settingsPath_, *settingsWindow_, setup_.monitors(), state);
+    options = LoadOptions(settingsPath_);
+    optionsMenu_->refresh();
     CheckBox1->setChecked(stay); // runs CheckBox1Click when the state changes
     waidsinpl();
     colorToBar();
@@ -393,6 +415,7 @@ bool Tformmein::FormCloseQuery()
     ProgramSettings state{colour.baniro, colour.mojiro, SavedTop, SavedLeft, stay, waid};
     try {
         SaveSettings(settingsPath_, *settingsWindow_, state);
+        SaveOptions(settingsPath_, options);
     } catch (const SettingsWriteError& e) {
         QString message = QString::fromUtf8(e.what());
         // The application's error box ends a message with a full stop when its last
@@ -420,12 +443,14 @@ void Tformmein::FormDestroy()
         tmrjikan->stop();
     if (tmrsyutok)
         tmrsyutok->stop();
+    magnifier_->setActive(false);
     qApp->removeEventFilter(this);
 }
 
 void Tformmein::tmrjikanTimer()
 {
     barToColor(true);
+    contrast_->update(Picking || (portalPick_ && portalPick_->holdsStatus()), options.contrast, colour);
     DrawClockFace(face_, colour.baniro.Color, colour.mojiro.Color, *setup_.clock);
     PresentClockFace(face_, Image1->canvas());
     Image1->changed();
@@ -434,6 +459,24 @@ void Tformmein::tmrjikanTimer()
 void Tformmein::tmrsyutokTimer()
 {
     tmrsyutokSample(Picking, *setup_.screenReader, colour, ColourBars{*redBar_, *greenBar_, *blueBar_});
+    followPicker();
+}
+
+void Tformmein::followPicker()
+{
+    // Shown only while picking in a visible window, so it never hangs about alone.
+    magnifier_->setActive(Picking && options.magnifier && isVisible());
+}
+
+void Tformmein::loadPickedColour(TColor picked)
+{
+    // The portal's colour goes into the slot exactly as a screen sample would.
+    struct OneColour final : ScreenPixelReader {
+        TColor value;
+        explicit OneColour(TColor v) : value(v) {}
+        std::optional<TColor> pixelUnderCursor() override { return value; }
+    } reader(picked);
+    tmrsyutokSample(true, reader, colour, ColourBars{*redBar_, *greenBar_, *blueBar_});
 }
 
 void Tformmein::barToColor(bool takeBars)
@@ -461,6 +504,10 @@ void Tformmein::CheckBox1Click()
 
 void Tformmein::bbtnpenClick()
 {
+    if (portalPick_) {
+        portalPick_->start();
+        return;
+    }
     Picking = !Picking;
     if (Picking) {
         StatusBar1->setColor(QColor(255, 255, 0));
@@ -469,6 +516,7 @@ void Tformmein::bbtnpenClick()
         StatusBar1->setColor(palette().color(QPalette::Button));
         StatusBar1->setSimpleText(QString());
     }
+    followPicker();
 }
 
 QColor Tformmein::statusColor() const
@@ -632,6 +680,9 @@ bool Tformmein::eventFilter(QObject* watched, QEvent* event)
             bbtnpenClick();
             return true;
         }
+        // While picking the arrows move the pointer a device pixel (ten with Shift).
+        if (Picking && movePointerForKey(*key))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 #include "colour/colour.h"
 #include "colour/pattern.h"
 #include "colour/picker.h"
+#include "inifile_/options.h"
 #include "inifile_/settings.h"
 #include "zentik_/qt_adapters.h"
 #include "zentik_/window_mover.h"
@@ -27,6 +28,7 @@ class QRadioButton;
 class QScrollBar;
 class QTimer;
 class QAction;
+class QDBusConnection;
 
 namespace zentik {
 
@@ -34,6 +36,10 @@ class RasterView;
 class QtTaskTray;
 class TFormvajon;
 class TextRasterizer;
+class ContrastStatusBar;
+class Magnifier;
+class OptionsMenu;
+class PortalPick;
 
 // What the window needs from outside; tests replace any of these.
 struct FormmeinSetup {
@@ -42,6 +48,9 @@ struct FormmeinSetup {
     std::string settingsPath;                  // default: beside the executable
     std::function<std::vector<MonitorSize>()> monitors; // default: the screens
     bool trayIcon = true;
+    // Where the pen button and the space key ask the desktop portal for a colour
+    // instead of reading the screen. Default: the session bus on a Wayland session.
+    QDBusConnection* portalBus = nullptr;
 };
 
 // The status bar: one text across the bar on a background colour we choose.
@@ -63,6 +72,7 @@ public:
     std::int32_t SavedLeft = 0;
     Point DragStart;
     bool DragArmed = false;
+    Options options; // contrast verdict and magnifier, with the settings
 
     // Handlers, named after their controls and events.
     void FormCreate();
@@ -139,6 +149,8 @@ private:
     class Window;
     void buildControls();
     void startMoveFromBackground(QMouseEvent* event);
+    void followPicker();
+    void loadPickedColour(TColor picked);
 
     FormmeinSetup setup_;
     std::unique_ptr<LocalClock> ownClock_;
@@ -154,6 +166,10 @@ private:
     bool clientDragging_ = false;
     bool destroyed_ = false;
     bool everShown_ = false;
+    std::unique_ptr<ContrastStatusBar> contrast_;
+    std::unique_ptr<Magnifier> magnifier_;
+    OptionsMenu* optionsMenu_ = nullptr;
+    PortalPick* portalPick_ = nullptr;
 };
 
 } // namespace zentik

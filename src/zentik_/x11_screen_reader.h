@@ -2,6 +2,9 @@
 #pragma once
 
 #include "colour/picker.h"
+#include "raster/canvas.h"
+
+#include <vector>
 
 namespace zentik {
 
@@ -13,5 +16,16 @@ class X11ScreenPixelReader : public ScreenPixelReader {
 public:
     std::optional<TColor> pixelUnderCursor() override;
 };
+
+// The span x span device pixels centred on the pointer, as the picker would read
+// each of them: row by row, 0x00BBGGRR, black where no screen lies. One image per
+// call, freed before returning.
+struct ScreenSquare {
+    Point pointer; // device pixels of the whole desktop
+    int span = 0;
+    std::vector<TColor> pixels;
+    TColor centre() const { return pixels[static_cast<std::size_t>(span / 2 * span + span / 2)]; }
+};
+std::optional<ScreenSquare> readSquareAroundCursor(int span);
 
 } // namespace zentik

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -243,14 +245,52 @@ TEST_F(FormmeinTest, PenButtonTogglesThePickerAndItsStatus)
 {
     auto f = make();
     const QColor face = f->statusColor();
-    EXPECT_TRUE(f->statusText().isEmpty());
+    // With the picker off the bar carries the contrast verdict of the default colours.
+    const QString verdict = QStringLiteral("コントラスト比 2.17:1 不足");
+    EXPECT_EQ(f->statusText(), verdict);
     f->bbtnpen->click();
     EXPECT_TRUE(f->Picking);
     EXPECT_EQ(f->statusColor(), QColor(255, 255, 0));
     EXPECT_EQ(f->statusText(), QStringLiteral("色取得中：キャンセルはスペースキー"));
+    f->tmrjikanTimer(); // the verdict leaves the picker's message alone
+    EXPECT_EQ(f->statusText(), QStringLiteral("色取得中：キャンセルはスペースキー"));
     f->bbtnpen->click();
     EXPECT_FALSE(f->Picking);
     EXPECT_EQ(f->statusColor(), face);
+    EXPECT_TRUE(f->statusText().isEmpty());
+    f->tmrjikanTimer();
+    EXPECT_EQ(f->statusText(), verdict);
+    EXPECT_EQ(f->statusColor(), face);
+}
+
+TEST_F(FormmeinTest, ContrastVerdictFollowsBothColoursWithinATick)
+{
+    auto f = make();
+    // The dial (selected) to white through the bars; the numerals stay 17, 153, 17.
+    f->scbred->setValue(0);
+    f->scbgreen->setValue(0);
+    f->scbblue->setValue(0);
+    f->tmrjikanTimer();
+    EXPECT_EQ(f->statusText(), QStringLiteral("コントラスト比 3.75:1 AA大"));
+    // The numerals to black.
+    f->RadioGroup1Items->button(1)->click();
+    f->scbred->setValue(255);
+    f->scbgreen->setValue(255);
+    f->scbblue->setValue(255);
+    f->tmrjikanTimer();
+    EXPECT_EQ(f->statusText(), QStringLiteral("コントラスト比 21.00:1 AAA"));
+    // Switched off in the clock's menu: the bar empties and stays empty.
+    QAction* item = nullptr;
+    for (QAction* a : f->PopupMenu1->actions())
+        if (a->text() == QStringLiteral("コントラスト比を表示"))
+            item = a;
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isChecked());
+    item->trigger();
+    EXPECT_FALSE(f->options.contrast);
+    f->tmrjikanTimer();
+    EXPECT_TRUE(f->statusText().isEmpty());
+    f->tmrjikanTimer();
     EXPECT_TRUE(f->statusText().isEmpty());
 }
 

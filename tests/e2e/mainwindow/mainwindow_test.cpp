@@ -3,6 +3,7 @@
 // round shape, dragging, the menu on the clock, staying on top, the taskbar
 // state, and what the quit button writes.
 #include "support/e2e.h"
+#include "support/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -438,7 +439,8 @@ TEST_F(MainWindowTest, RightClickOnTheClockOpensTheMenuWhoseItemHidesTheWindow)
 
     menu = openMenu();
     ASSERT_TRUE(menu.has_value()) << "no menu appeared the second time";
-    input().clickAt(menu->centreX(), menu->centreY());
+    const auto [mx, my] = firstMenuItem(*menu);
+    input().clickAt(mx, my);
     EXPECT_TRUE(app.waitForNoWindow()) << "the window is still visible";
     EXPECT_TRUE(app.running());
     EXPECT_TRUE(popups(app).empty());
@@ -535,7 +537,8 @@ TEST_F(MainWindowTest, TheWindowStaysOffTheTaskbarThroughHideAndShow)
     ASSERT_TRUE(menu.has_value());
     const auto item = where(*menu);
     ASSERT_TRUE(item.has_value());
-    input().clickAt(item->centreX(), item->centreY());
+    const auto [ix, iy] = firstMenuItem(*item);
+    input().clickAt(ix, iy);
     ASSERT_TRUE(app.waitForNoWindow());
 
     // The tray icon brings it back where it started, still off the taskbar.

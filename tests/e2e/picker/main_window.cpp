@@ -1,4 +1,5 @@
 #include "main_window.h"
+#include "support/menu.h"
 
 #include <X11/Xlib.h>
 
@@ -108,8 +109,9 @@ bool MainWindow::hideByMenu()
     if (!menu) return false;
     const auto g = desktop_.x().geometry(*menu);
     if (!g) return false;
-    // Its one item, "最小化", fills it.
-    desktop_.input().clickAt(g->centreX(), g->centreY());
+    // Its first item, "最小化".
+    const auto [mx, my] = firstMenuItem(*g);
+    desktop_.input().clickAt(mx, my);
     return app_.waitForNoWindow();
 }
 

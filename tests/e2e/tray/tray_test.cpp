@@ -5,6 +5,7 @@
 // alone, a right click opens the window's menu at the pointer, and quitting
 // takes the icon away.
 #include "support/e2e.h"
+#include "support/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -159,14 +160,14 @@ protected:
         return placeOf(w);
     }
 
-    // Right-click on the clock and choose its menu's one item, "最小化".
+    // Right-click on the clock and choose its menu's first item, "最小化".
     void hideByMenu(const App& app, WindowId w)
     {
         clickIn(w, kClock, 3);
         const auto menu = waitForMenu(app, w);
         ASSERT_TRUE(menu.has_value()) << "no menu opened on the clock";
-        const Rect m = placeOf(*menu);
-        input().clickAt(m.centreX(), m.centreY());
+        const auto [mx, my] = firstMenuItem(placeOf(*menu));
+        input().clickAt(mx, my);
     }
 
     // Whether window a lies above window b in the window manager's stacking order.
@@ -354,8 +355,9 @@ TEST_F(TrayE2e, ARightClickOnTheIconOpensTheMenuAtThePointerAndItsItemHidesTheWi
     EXPECT_EQ(m.y, iy) << "menu " << m;
     EXPECT_TRUE(x().isViewable(w)) << "opening the menu hid the window";
 
-    // Its one item, "最小化", fills it.
-    input().clickAt(m.centreX(), m.centreY());
+    // Its first item, "最小化".
+    const auto [mx, my] = firstMenuItem(m);
+    input().clickAt(mx, my);
     EXPECT_TRUE(app.waitForNoWindow()) << "the menu's item did not hide the window";
     EXPECT_TRUE(app.running());
     EXPECT_EQ(iconOf(app), icon) << "the icon went away with the window";

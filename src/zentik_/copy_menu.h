@@ -1,0 +1,22 @@
+// The clock menu's "コピー" submenu: the selected colour slot as text, onto the
+// clipboard and the X primary selection.
+#pragma once
+
+#include "colour/colour.h"
+
+#include <QMenu>
+
+#include <functional>
+
+namespace zentik {
+
+class CopyMenu : public QMenu {
+public:
+    // selected: the slot to copy, or nullptr when no slot is selected (nothing is copied).
+    CopyMenu(std::function<const ColorSlot*()> selected, QWidget* parent);
+
+private:
+    std::function<const ColorSlot*()> selected_;
+};
+
+} // namespace zentik

@@ -1,0 +1,12 @@
+// The arrow keys while picking: the pointer moves by one device pixel, ten with Shift.
+#pragma once
+
+class QKeyEvent;
+
+namespace zentik {
+
+// Moves the pointer when key is an arrow key; true when the key was used (and is to
+// be consumed), false for any other key.
+bool movePointerForKey(const QKeyEvent& key);
+
+} // namespace zentik

@@ -1,0 +1,277 @@
+// The portal colour picker against a stand-in portal on a private D-Bus session bus.
+#include "zentik_/formmein.h"
+#include "zentik_/portal_color_picker.h"
+
+#include "support/qt_app_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVirtualObject>
+#include <QProcess>
+#include <QScrollBar>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+using namespace zentik;
+
+namespace {
+
+[[maybe_unused]] auto* const env =
+    ::testing::AddGlobalTestEnvironment(new zentik::test::QtAppEnvironment<QApplication>);
+
+// A private bus daemon, ended with the test.
+class PrivateBus {
+public:
+    PrivateBus()
+    {
+        daemon_.setProgram(QStringLiteral("dbus-daemon"));
+        daemon_.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
+                              QStringLiteral("--print-address")});
+        daemon_.start();
+        if (!daemon_.waitForStarted(10000))
+            return;
+        // Generous: waits for readiness, measures nothing.
+        while (!daemon_.canReadLine() && daemon_.waitForReadyRead(20000)) {
+        }
+        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+    }
+    ~PrivateBus()
+    {
+        daemon_.kill();
+        daemon_.waitForFinished(10000);
+    }
+    const QString& address() const { return address_; }
+
+private:
+    QProcess daemon_;
+    QString address_;
+};
+
+// org.freedesktop.portal.Screenshot.PickColor as the desktop portal does it: the reply
+// names the request object, and the answer comes later as that object's Response.
+class StandInPortal : public QDBusVirtualObject {
+public:
+    explicit StandInPortal(QDBusConnection bus) : bus_(std::move(bus)) {}
+
+    uint response = 0;
+    double red = 0, green = 0, blue = 0;
+    std::vector<QVariantMap> requests; // the options of each call
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        if (message.interface() != QLatin1String("org.freedesktop.portal.Screenshot")
+            || message.member() != QLatin1String("PickColor"))
+            return false;
+        const QVariantMap options = qdbus_cast<QVariantMap>(message.arguments().value(1));
+        requests.push_back(options);
+        QString sender = message.service().mid(1);
+        sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+        const QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
+                                 .arg(sender, options.value(QStringLiteral("handle_token")).toString());
+        connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(path))));
+        QTimer::singleShot(0, [this, path] { answer(path); });
+        return true;
+    }
+
+    QString introspect(const QString&) const override { return {}; }
+
+private:
+    void answer(const QString& path)
+    {
+        QDBusArgument colour;
+        colour.beginStructure();
+        colour << red << green << blue;
+        colour.endStructure();
+        QVariantMap results;
+        if (response == 0)
+            results.insert(QStringLiteral("color"), QVariant::fromValue(colour));
+        QDBusMessage signal =
+            QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
+        signal << response << results;
+        bus_.send(signal);
+    }
+
+    QDBusConnection bus_;
+};
+
+class PortalPicker : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (bus_.address().isEmpty())
+            GTEST_SKIP() << "dbus-daemon did not start";
+        client_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(bus_.address(), QStringLiteral("client")));
+        ASSERT_TRUE(client_->isConnected());
+    }
+    void TearDown() override
+    {
+        client_.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+        if (portal_) {
+            QDBusConnection::disconnectFromBus(QStringLiteral("portal"));
+        }
+    }
+
+    StandInPortal& startPortal()
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(bus_.address(), QStringLiteral("portal"));
+        portal_ = std::make_unique<StandInPortal>(bus);
+        EXPECT_TRUE(bus.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal_.get()));
+        EXPECT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+        return *portal_;
+    }
+
+    PrivateBus bus_;
+    std::unique_ptr<QDBusConnection> client_;
+    std::unique_ptr<StandInPortal> portal_;
+};
+
+TEST_F(PortalPicker, ThePickedColourArrivesAsBytes)
+{
+    StandInPortal& portal = startPortal();
+    const struct {
+        double r, g, b;
+        TColor expected;
+    } cases[] = {
+        {0.0, 0.0, 0.0, 0x000000u},
+        {1.0, 1.0, 1.0, 0xFFFFFFu},
+        {0x12 / 255.0, 0x34 / 255.0, 0x56 / 255.0, 0x563412u}, // red in the low byte
+        {0.2, 0.4, 0.6, 0x996633u},
+    };
+    PortalColorPicker picker(*client_);
+    QSignalSpy picked(&picker, &PortalColorPicker::picked);
+    QSignalSpy failed(&picker, &PortalColorPicker::failed);
+    for (const auto& c : cases) {
+        portal.red = c.r;
+        portal.green = c.g;
+        portal.blue = c.b;
+        picked.clear();
+        picker.pick();
+        EXPECT_TRUE(picker.busy());
+        ASSERT_TRUE(picked.wait(20000)) << c.r << "," << c.g << "," << c.b;
+        EXPECT_EQ(picked.at(0).at(0).value<TColor>(), c.expected);
+        EXPECT_FALSE(picker.busy());
+    }
+    EXPECT_EQ(failed.count(), 0);
+    // Each request carried a token of its own.
+    ASSERT_EQ(portal.requests.size(), std::size(cases));
+    EXPECT_NE(portal.requests[0].value(QStringLiteral("handle_token")),
+              portal.requests[1].value(QStringLiteral("handle_token")));
+}
+
+TEST_F(PortalPicker, ARefusalSaysSoAndPicksNothing)
+{
+    for (uint response : {1u, 2u}) {
+        StandInPortal& portal = startPortal();
+        portal.response = response;
+        PortalColorPicker picker(*client_);
+        QSignalSpy picked(&picker, &PortalColorPicker::picked);
+        QSignalSpy failed(&picker, &PortalColorPicker::failed);
+        picker.pick();
+        ASSERT_TRUE(failed.wait(20000)) << response;
+        EXPECT_EQ(failed.at(0).at(0).toString(), PortalColorPicker::refusedText());
+        EXPECT_EQ(picked.count(), 0);
+        EXPECT_FALSE(picker.busy());
+        QDBusConnection::disconnectFromBus(QStringLiteral("portal"));
+        portal_.reset();
+    }
+}
+
+TEST_F(PortalPicker, NoPortalOnTheBusSaysSo)
+{
+    PortalColorPicker picker(*client_);
+    QSignalSpy picked(&picker, &PortalColorPicker::picked);
+    QSignalSpy failed(&picker, &PortalColorPicker::failed);
+    picker.pick();
+    ASSERT_TRUE(failed.wait(20000));
+    EXPECT_EQ(failed.at(0).at(0).toString(), PortalColorPicker::missingText());
+    EXPECT_EQ(picked.count(), 0);
+    EXPECT_FALSE(picker.busy());
+}
+
+TEST_F(PortalPicker, NoSessionBusSaysSo)
+{
+    PortalColorPicker picker(QDBusConnection(QStringLiteral("never connected")));
+    QSignalSpy failed(&picker, &PortalColorPicker::failed);
+    picker.pick();
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed.at(0).at(0).toString(), PortalColorPicker::missingText());
+}
+
+// The main window on a Wayland session: the pen button asks the portal once.
+class PortalInWindow : public PortalPicker {
+protected:
+    std::unique_ptr<Tformmein> window()
+    {
+        FormmeinSetup setup;
+        setup.settingsPath = (dir_.path() + QStringLiteral("/zentik.ini")).toStdString();
+        setup.monitors = [] { return std::vector<MonitorSize>{{1280, 1024}}; };
+        setup.trayIcon = false;
+        setup.portalBus = client_.get();
+        return std::make_unique<Tformmein>(setup);
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(PortalInWindow, ThePickedColourLandsInTheSelectedSlot)
+{
+    StandInPortal& portal = startPortal();
+    portal.red = 0x12 / 255.0;
+    portal.green = 0x34 / 255.0;
+    portal.blue = 0x56 / 255.0;
+    auto f = window();
+    f->bbtnpen->click();
+    EXPECT_FALSE(f->Picking) << "no screen sampling on this session";
+    EXPECT_EQ(f->statusText(), PortalColorPicker::waitingText());
+    EXPECT_EQ(f->statusColor(), QColor(255, 255, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->colour.baniro.Color == 0x00563412u; }, 20000))
+        << std::hex << f->colour.baniro.Color;
+    EXPECT_EQ(f->scbred->value(), 255 - 0x12); // the bars follow, as after a sample
+    EXPECT_EQ(f->scbblue->value(), 255 - 0x56);
+    EXPECT_EQ(f->colour.mojiro.Color, 0x00119911u);
+    f->tmrjikanTimer();
+    EXPECT_EQ(f->edrgb16->text(), QStringLiteral("123456"));
+    EXPECT_NE(f->statusColor(), QColor(255, 255, 0));
+    EXPECT_TRUE(f->statusText().startsWith(QStringLiteral("コントラスト比 ")));
+}
+
+TEST_F(PortalInWindow, ARefusalChangesNothingAndSaysSo)
+{
+    StandInPortal& portal = startPortal();
+    portal.response = 1;
+    auto f = window();
+    f->bbtnpen->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->statusText() == PortalColorPicker::refusedText(); }, 20000))
+        << f->statusText().toStdString();
+    // The message outlasts the next ticks; the slots are as loaded.
+    f->tmrjikanTimer();
+    f->tmrjikanTimer();
+    EXPECT_EQ(f->statusText(), PortalColorPicker::refusedText());
+    EXPECT_EQ(f->colour.baniro.Color, 0x00FFCC88u);
+    EXPECT_EQ(f->colour.mojiro.Color, 0x00119911u);
+    EXPECT_NE(f->statusColor(), QColor(255, 255, 0));
+}
+
+TEST_F(PortalInWindow, NoPortalChangesNothingAndSaysSo)
+{
+    auto f = window();
+    f->bbtnpen->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->statusText() == PortalColorPicker::missingText(); }, 20000))
+        << f->statusText().toStdString();
+    EXPECT_EQ(f->colour.baniro.Color, 0x00FFCC88u);
+    EXPECT_FALSE(f->Picking);
+}
+
+} // namespace
