@@ -13,7 +13,9 @@ select=()
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan
   config+=(-DZENTIK_SANITIZE=ON -DZENTIK_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug)
-  select=(-L 'logic|widget')
+  # The number-path comparison walks millions of instants: minutes of work under the
+  # sanitizers for code the plain build already checks exactly.
+  select=(-L 'logic|widget' -E '^NumberPaths[.]')
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
