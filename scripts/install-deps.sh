@@ -1,25 +1,49 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing zentik needs.
-# Idempotent: when everything is present it only checks and returns.
+# Installs the Debian 12 packages zentik needs.
+#
+#   bash scripts/install-deps.sh           what building and running need (scripts/run.sh)
+#   bash scripts/install-deps.sh --tests   that, and what the tests, benchmarks, fuzzing and
+#                                          packaging need as well (scripts/test.sh)
+#
+# Checked on a minimal Debian 12 (debootstrap --variant=minbase): a package missing here breaks
+# a new user's first build. Idempotent: when everything is present it only checks and returns.
+# One group per line, so that additions merge cleanly.
 set -euo pipefail
 
 packages=(
   # build
-  cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
-  libxkbcommon-dev libgtest-dev libbenchmark-dev
-  # fuzzing and sanitizer runtimes (clang's libFuzzer)
-  clang libclang-rt-14-dev
-  # run
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
+  libx11-dev libxext-dev
+  # run: the fonts the window asks for
   fonts-ipafont-gothic
-  # headless desktop for the end-to-end tests and for running without a display
-  xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick tint2
-  # test: the clock geometry cross-built for arm64 and run under qemu-user
-  g++-aarch64-linux-gnu qemu-user
-  # load rehearsal (scripts/stress-tests.sh)
-  stress-ng
-  # a private session bus for the stand-in desktop portal
-  dbus-daemon
+  # run without a display (scripts/desktop.sh): virtual X server, window manager, tray host
+  xvfb xauth openbox trayer xdotool x11-utils imagemagick
 )
+
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(
+    # tests and benchmarks
+    libgtest-dev libbenchmark-dev
+    # tests: a second tray host with a taskbar, xclock to measure against
+    tint2 x11-apps
+    # tests: validators of the desktop entry and the AppStream metainfo
+    desktop-file-utils appstream
+    # fuzzing and sanitizer runtimes (clang's libFuzzer)
+    clang libclang-rt-14-dev
+    # packaging: dpkg-shlibdeps for the .deb's dependencies, debootstrap for its fresh-system check
+    dpkg-dev file debootstrap
+    # test: the clock geometry cross-built for arm64 and run under qemu-user
+    g++-aarch64-linux-gnu qemu-user
+    # load rehearsal (scripts/stress-tests.sh)
+    stress-ng
+    # a private session bus for the stand-in desktop portal
+    dbus-daemon
+  )
+elif [ $# -gt 0 ]; then
+  echo "usage: $0 [--tests]" >&2
+  exit 2
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -39,7 +63,7 @@ echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 log=$(mktemp)
-if ! $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >"$log" 2>&1; then
+if ! $SUDO apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=300 "${missing[@]}" >"$log" 2>&1; then
   tail -n 40 "$log" >&2; exit 1
 fi
 rm -f "$log"

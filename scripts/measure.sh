@@ -31,7 +31,7 @@ die() {
 }
 
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || die "usage: measure.sh [SECONDS] (a whole number above 0)"
-command -v xclock >/dev/null || die "xclock is missing (x11-apps; bash scripts/install-deps.sh)"
+command -v xclock >/dev/null || die "xclock is missing (x11-apps; bash scripts/install-deps.sh --tests)"
 
 if [[ -n ${ZENTIK_BINARY:-} ]]; then
   binary=$ZENTIK_BINARY

@@ -5,10 +5,10 @@
 #                                     logic and widget tests
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --tests
 
 build=build
-config=(-DZENTIK_WERROR=ON)
+config=(-DZENTIK_WERROR=ON -DZENTIK_TESTS=ON -DZENTIK_BENCHMARKS=ON)
 select=()
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan

@@ -1,4 +1,5 @@
 // zentik: a desk clock with an RGB colour picker.
+#include "command_line.h"
 #include "raster/qt_text.h"
 #include "Vajon_/Vajon_.h"
 #include "zentik_/formmein.h"
@@ -48,6 +49,11 @@ bool chooseDisplay()
 
 int main(int argc, char** argv)
 {
+    // Answered before anything looks for a display, so they work over ssh and in scripts.
+    if (const auto reply = zentik::commandLineReply(argc, argv)) {
+        std::fputs(reply->c_str(), stdout);
+        return 0;
+    }
     if (!chooseDisplay())
         return 1;
     // The main window is laid out in device pixels: no scaling to the screen's resolution.

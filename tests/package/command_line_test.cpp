@@ -1,0 +1,95 @@
+// The real binary's command line with no display at all: --help and --version answer and
+// exit 0, anything else is ignored and the program goes on to look for its display.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ProgramRun runWithoutDisplay(const QStringList& args)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ZENTIK_BINARY), args);
+    ProgramRun r;
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+const QByteArray VersionLine = "zentik (Velmora) " ZENTIK_VERSION "\n";
+
+enum class Answer { Version, Help, NoDisplay };
+
+struct Case {
+    const char* name;
+    QStringList args;
+    Answer answer;
+};
+
+// Names the case in ctest's list instead of dumping its bytes.
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CommandLine : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CommandLine, AnswersWithoutADisplay)
+{
+    const ProgramRun r = runWithoutDisplay(GetParam().args);
+    switch (GetParam().answer) {
+    case Answer::Version:
+        EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+        EXPECT_EQ(r.out, VersionLine);
+        EXPECT_EQ(r.err, QByteArray());
+        break;
+    case Answer::Help:
+        EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+        EXPECT_TRUE(r.out.startsWith("使い方: zentik [--help | --version]\n")) << r.out.constData();
+        EXPECT_TRUE(r.out.contains("--version")) << r.out.constData();
+        EXPECT_TRUE(r.out.contains("zentik.ini")) << r.out.constData();
+        EXPECT_EQ(r.err, QByteArray());
+        break;
+    case Answer::NoDisplay:
+        // Not an answer of its own: the program starts as usual and finds no display.
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, QByteArray());
+        EXPECT_TRUE(r.err.contains("no X display")) << r.err.constData();
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, CommandLine,
+    ::testing::Values(Case{"version", {"--version"}, Answer::Version},
+                      Case{"help", {"--help"}, Answer::Help},
+                      Case{"shortHelp", {"-h"}, Answer::Help},
+                      Case{"versionAfterOthers", {"-geometry", "10x10", "--version"}, Answer::Version},
+                      Case{"firstOfTheTwoWins", {"--version", "--help"}, Answer::Version},
+                      Case{"helpBeforeVersion", {"--help", "--version"}, Answer::Help},
+                      Case{"unknownIsIgnored", {"--verbose"}, Answer::NoDisplay},
+                      Case{"nearMissIsIgnored", {"-version"}, Answer::NoDisplay},
+                      Case{"none", {}, Answer::NoDisplay}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
