@@ -3,9 +3,12 @@
 #include "TaskTrayMini/qt_task_tray.h"
 #include "Vajon_/Vajon_.h"
 #include "raster/qt_text.h"
+#include "zentik_/classic_style.h"
 #include "zentik_/datetime_tool.h"
+#include "zentik_/enter_click.h"
 #include "zentik_/pictures.h"
 #include "zentik_/raster_view.h"
+#include "zentik_/readout_font.h"
 #include "zentik_/status_bar.h"
 #include "zentik_/x11_screen_reader.h"
 #include "zentik_/x11_window.h"
@@ -41,7 +44,7 @@ QFont gothic(const char* family, int pixels)
 {
     QFont f(QString::fromUtf8(family));
     f.setPixelSize(pixels);
-    return f;
+    return crisp(f); // control text is drawn crisp, like the face's numerals
 }
 
 // The client area: a press on its bare background (or on the colour pattern, which
@@ -266,7 +269,10 @@ void Tformmein::buildControls()
         bar->setFocusPolicy(Qt::StrongFocus);
         bar->setToolTip(QString::fromLatin1(hint));
         bar->setAutoFillBackground(true);
-        bar->setPalette(palette());
+        // The desktop's colours, not the panel's: the track is dithered with the window colour.
+        QPalette own = palette();
+        own.setBrush(QPalette::Window, palette().brush(QPalette::Window));
+        bar->setPalette(own);
     };
     channel(pnlRed, scbred, 103, QColor(255, 0, 0), "Red");
     channel(pnlGreen, scbgreen, 126, QColor(0, 255, 0), "Green");
@@ -307,6 +313,9 @@ void Tformmein::buildControls()
         e->setTextMargins(-2, 0, -2, 0); // the readouts fill their narrow boxes
         e->setContentsMargins(0, 0, 0, 0);
     }
+    for (auto [box, widest] : {std::pair{edrgb16, HexPattern}, std::pair{edBGR, HexPattern},
+                               std::pair{Edrgb10, TripletPattern}, std::pair{edRGB100, TripletPattern}})
+        fitReadout(box, widest);
     const std::pair<QPushButton*, Glyph> glyphs[] = {{bbtnpen, Glyph::bbtnpen},
                                                      {BitBtn1, Glyph::BitBtn1},
                                                      {BitBtn2, Glyph::BitBtn2},
@@ -316,7 +325,9 @@ void Tformmein::buildControls()
         button->setIcon(buttonGlyph(glyph));
         button->setIconSize(glyphSize(glyph));
         button->setFocusPolicy(Qt::StrongFocus);
+        clickOnEnter(button);
     }
+    setGlyphMargin(bbtnpen, 0);
 
     // Tab order of the designed TabOrder values (panels are no tab stops themselves).
     QWidget* chain[] = {bbtnpen, edrgb16, Edrgb10, RadioGroup1Items->button(0), RadioGroup1Items->button(1),
