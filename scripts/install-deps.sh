@@ -11,10 +11,14 @@ packages=(
   clang libclang-rt-14-dev
   # run
   fonts-ipafont-gothic
+  # run: the toolkit's own texts (edit menus, message box buttons) in Japanese
+  qt6-translations-l10n
   # headless desktop for the end-to-end tests and for running without a display
   xvfb xauth openbox trayer xdotool x11-utils x11-apps imagemagick tint2
   # test: the clock geometry cross-built for arm64 and run under qemu-user
   g++-aarch64-linux-gnu qemu-user
+  # tests: a private D-Bus for the StatusNotifierItem host tests (dbus-daemon, dbus-send)
+  dbus-daemon dbus-bin
 )
 
 missing=()
