@@ -111,8 +111,10 @@ public:
     int Height() const override { return w_->height(); }
     void setTopmost(bool topmost) override
     {
-        // Toggled on the native window: no unmap, no move, no new window id, no activation.
-        if (QWindow* handle = w_->windowHandle())
+        // Toggled in place: no unmap, no move, no activation, and the same X window for good.
+        if (x11::available())
+            x11::setAbove(w_, topmost);
+        else if (QWindow* handle = w_->windowHandle())
             handle->setFlag(Qt::WindowStaysOnTopHint, topmost);
         if (w_->everShown_ && !w_->isVisible())
             w_->show();
@@ -606,7 +608,9 @@ void Tformmein::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     everShown_ = true;
+    // The window manager dropped the window's states when it was withdrawn.
     x11::skipTaskbarAndPager(this);
+    x11::setAbove(this, stay);
     FormShow();
     // Some window managers leave Qt with a stale position right after mapping;
     // asserting the position once more from the event loop puts it right.
