@@ -173,7 +173,9 @@ TEST_F(QtTrayTest, ContextOpensThePopupMenu)
     EXPECT_EQ(shown, 0) << "no menu set: nothing opens";
     tray->setPopupMenu(&menu);
     activate(QSystemTrayIcon::Context);
-    EXPECT_EQ(shown, 1);
+    // A StatusNotifierItem host waits for its request to return: the menu opens after.
+    EXPECT_EQ(shown, 0) << "the menu opened inside the host's request";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }));
     EXPECT_TRUE(log.empty()) << "the right button raises no mouse event";
 }
 
