@@ -58,9 +58,10 @@ void ClassicStyle::drawControl(ControlElement element, const QStyleOption* optio
         const bool pressed = button->state & (State_Sunken | State_On);
         const QIcon::Mode mode = (button->state & State_Enabled) ? QIcon::Normal : QIcon::Disabled;
         const QPixmap pixmap = button->icon.pixmap(button->iconSize, 1.0, mode);
-        const QSize glyph = pixmap.size();
-        const QPoint at = glyphPosition(button->rect.size(), glyph, glyphMargin(widget), pressed);
-        painter->drawPixmap(button->rect.topLeft() + at, pixmap);
+        // Placed on the whole face: the rect given here is the face less its frame.
+        const QRect face = widget ? widget->rect() : button->rect;
+        const QPoint at = glyphPosition(face.size(), pixmap.size(), glyphMargin(widget), pressed);
+        painter->drawPixmap(face.topLeft() + at, pixmap);
         return;
     }
     QProxyStyle::drawControl(element, option, painter, widget);

@@ -170,6 +170,26 @@ TEST_F(LookTest, GlyphsArePlacedByTheirMargin)
     EXPECT_EQ(glyphMargin(f->BitBtn1), -1);
 }
 
+// The glyphs as drawn on the buttons' faces, pixel by pixel where the glyph is opaque.
+TEST_F(LookTest, ButtonsDrawTheirGlyphWhereTheirMarginPutsIt)
+{
+    auto f = make();
+    for (QPushButton* button : {f->bbtnpen, f->BitBtn1, f->BitBtn2, f->BitBtn3, f->bbtnIroPatan}) {
+        SCOPED_TRACE(button->toolTip().toStdString());
+        const QImage glyph = button->icon().pixmap(button->iconSize()).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage face = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QPoint at = glyphPosition(button->size(), glyph.size(), glyphMargin(button), false);
+        int compared = 0;
+        for (int y = 0; y < glyph.height(); ++y)
+            for (int x = 0; x < glyph.width(); ++x)
+                if (qAlpha(glyph.pixel(x, y)) == 255) {
+                    ++compared;
+                    ASSERT_EQ(face.pixel(at.x() + x, at.y() + y), glyph.pixel(x, y)) << x << "," << y;
+                }
+        EXPECT_GT(compared, 30);
+    }
+}
+
 TEST_F(LookTest, ControlTextIsNotAntialiased)
 {
     auto f = make();
