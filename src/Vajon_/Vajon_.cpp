@@ -84,11 +84,15 @@ void TFormvajon::setVisible(bool visible)
             move(*lastPosition_);
         } else if (QScreen* screen = targetScreen()) {
             // Centred with its frame: the window manager tells the frame before the first
-            // mapping, and the client is placed inside it (without an answer, no frame).
-            const QMargins frame = x11::requestFrameExtents(this).value_or(QMargins());
-            QRect outer(QPoint(), size().grownBy(frame));
+            // mapping, and the client is placed inside it. Without an answer the toolkit
+            // places the frame by its own idea of it.
+            const std::optional<QMargins> frame = x11::requestFrameExtents(this);
+            QRect outer(QPoint(), size().grownBy(frame.value_or(QMargins())));
             outer.moveCenter(screen->geometry().center());
-            setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size()));
+            if (frame)
+                setGeometry(QRect(outer.topLeft() + QPoint(frame->left(), frame->top()), size()));
+            else
+                move(outer.topLeft());
         }
     }
     QDialog::setVisible(visible);
