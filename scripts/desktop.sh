@@ -3,16 +3,18 @@
 # started only after the one before it answers, and stopped again by the exact
 # process ids this script started.
 #
-#   desktop.sh start [--no-tray] [--watch PID]
+#   desktop.sh start [--no-tray] [--taskbar] [--watch PID]
 #       Starts the desktop and prints shell assignments for eval:
 #       DISPLAY, XDG_RUNTIME_DIR and ZENTIK_DESKTOP_STATE (the state folder,
 #       which holds the process ids, the logs and the runtime folder).
 #       With --watch, the desktop stops by itself once PID has ended, so a
-#       caller that is killed outright leaves nothing running.
+#       caller that is killed outright leaves nothing running. With --taskbar,
+#       a tint2 taskbar runs along the bottom left: every window it lists gets a
+#       button filled with magenta (#FF00FF), so a screenshot shows what it lists.
 #   desktop.sh stop STATE
 #       Stops what "start" started (TERM, then KILL after a short wait) and
 #       removes the state folder.
-#   desktop.sh run [--no-tray] -- CMD [ARGS...]
+#   desktop.sh run [--no-tray] [--taskbar] -- CMD [ARGS...]
 #       Runs CMD on a fresh desktop, stops the desktop on every way out and
 #       returns CMD's exit code.
 #   desktop.sh xtool
@@ -35,7 +37,7 @@ die() {
 }
 
 usage() {
-  sed -n '6,21s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
+  sed -n '6,24s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
   exit 2
 }
 
@@ -179,6 +181,48 @@ start_trayer() {
 
 # The watcher is this script again, in a session of its own, so that stopping
 # its process group ends its sleep too.
+# tint2 with a taskbar alone (no tray of its own, which is trayer's), no strut, and
+# plain magenta task buttons; its window is named "tint2".
+start_taskbar() {
+  local rc=$state/tint2rc pid
+  cat >"$rc" <<'RC'
+# Background 1: the task buttons
+rounded = 0
+border_width = 0
+background_color = #FF00FF 100
+border_color = #000000 0
+panel_items = T
+panel_size = 50% 30
+panel_margin = 0 0
+panel_padding = 2 2 2
+panel_position = bottom left horizontal
+panel_background_id = 0
+strut_policy = none
+panel_dock = 0
+wm_menu = 0
+taskbar_mode = single_desktop
+taskbar_hide_inactive_tasks = 0
+taskbar_background_id = 0
+task_text = 1
+task_icon = 0
+task_centered = 1
+task_maximum_size = 120 26
+task_padding = 2 2
+task_background_id = 1
+task_active_background_id = 1
+task_urgent_background_id = 1
+task_iconified_background_id = 1
+task_font_color = #000000 100
+RC
+  XDG_CONFIG_HOME=$state/config XDG_CACHE_HOME=$state/cache \
+    setsid tint2 -c "$rc" </dev/null >"$state/tint2.log" 2>&1 &
+  pid=$!
+  remember tint2 "$pid"
+  wait_ready tint2 "$pid" taskbar_ready
+}
+
+taskbar_ready() { xdotool search --name '^tint2$' >/dev/null; }
+
 start_watcher() { # PID
   setsid bash "${BASH_SOURCE[0]}" _watch "$1" "$state" </dev/null >/dev/null 2>&1 &
   remember watcher $!
@@ -191,10 +235,11 @@ cmd_watch() { # PID STATE
 }
 
 cmd_start() {
-  local tray=1 watch=
+  local tray=1 taskbar=0 watch=
   while (($#)); do
     case $1 in
       --no-tray) tray=0 ;;
+      --taskbar) taskbar=1 ;;
       --watch) [[ $# -ge 2 ]] || usage; watch=$2; shift ;;
       *) usage ;;
     esac
@@ -209,6 +254,9 @@ cmd_start() {
     command -v trayer >/dev/null || die "trayer is missing (bash scripts/install-deps.sh)"
     ensure_xtool
   fi
+  if ((taskbar)); then
+    command -v tint2 >/dev/null || die "tint2 is missing (bash scripts/install-deps.sh)"
+  fi
 
   state=$(mktemp -d "${TMPDIR:-/tmp}/zentik-desktop.XXXXXX") || die "cannot create a state folder"
   echo "desktop.sh" >"$state/$marker"
@@ -216,7 +264,7 @@ cmd_start() {
   mkdir -m 0700 "$state/runtime" "$state/config" "$state/cache"
   export XDG_RUNTIME_DIR=$state/runtime
   # Anything that goes wrong from here on takes down what already runs.
-  if ! start_xvfb || ! start_openbox || { ((tray)) && ! start_trayer; }; then
+  if ! start_xvfb || ! start_openbox || { ((tray)) && ! start_trayer; } || { ((taskbar)) && ! start_taskbar; }; then
     cmd_stop "$state"
     exit 1
   fi
@@ -269,7 +317,7 @@ cmd_run() {
   local -a opts=()
   while (($#)) && [[ $1 != -- ]]; do
     case $1 in
-      --no-tray) opts+=("$1") ;;
+      --no-tray | --taskbar) opts+=("$1") ;;
       *) usage ;;
     esac
     shift

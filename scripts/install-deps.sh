@@ -19,6 +19,8 @@ packages=(
   fonts-ipafont-gothic
   # run without a display (scripts/desktop.sh): virtual X server, window manager, tray host
   xvfb xauth openbox trayer xdotool x11-utils imagemagick
+  # run: the toolkit's own texts (edit menus, message box buttons) in Japanese
+  qt6-translations-l10n
 )
 
 if [ "${1:-}" = "--tests" ]; then
@@ -37,8 +39,8 @@ if [ "${1:-}" = "--tests" ]; then
     g++-aarch64-linux-gnu qemu-user
     # load rehearsal (scripts/stress-tests.sh)
     stress-ng
-    # a private session bus for the stand-in desktop portal
-    dbus-daemon
+    # a private session bus for the stand-in desktop portal and tray host (dbus-daemon, dbus-send)
+    dbus-daemon dbus-bin
   )
 elif [ $# -gt 0 ]; then
   echo "usage: $0 [--tests]" >&2

@@ -2,8 +2,10 @@
 #include "command_line.h"
 #include "raster/qt_text.h"
 #include "Vajon_/Vajon_.h"
+#include "zentik_/classic_style.h"
 #include "zentik_/formmein.h"
 #include "zentik_/pictures.h"
+#include "zentik_/translations.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -67,7 +69,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zentik"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    zentik::installClassicStyle();
+    zentik::installToolkitTranslations(app);
     app.setProperty("helpFile", QString::fromLatin1(HelpFile));
     app.setQuitOnLastWindowClosed(false);
     zentik::installFontSubstitutions();

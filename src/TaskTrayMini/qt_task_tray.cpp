@@ -128,6 +128,13 @@ void QtTrayShell::Add(const NotifyIconData& data, const TIcon& icon)
             new RightReleaseWaiter(this, [=] { SendTrayMessage(hWnd, message, uID, WM_RBUTTONUP); });
             return;
         }
+        if (reason == QSystemTrayIcon::Context) {
+            // A StatusNotifierItem host asks for the menu over D-Bus and waits for the
+            // answer: the menu runs a loop of its own, so it opens once the request has
+            // returned, or the host would hang until the menu closed.
+            QTimer::singleShot(0, this, [=] { SendTrayMessage(hWnd, message, uID, WM_RBUTTONUP); });
+            return;
+        }
         for (std::int32_t mouseMessage : mouseMessages(reason))
             SendTrayMessage(hWnd, message, uID, mouseMessage);
     });

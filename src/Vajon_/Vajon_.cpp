@@ -1,6 +1,7 @@
 #include "Vajon_/Vajon_.h"
 
 #include "Vajon_/about_text.h"
+#include "zentik_/x11_window.h"
 
 #include <QGuiApplication>
 #include <QHideEvent>
@@ -82,9 +83,16 @@ void TFormvajon::setVisible(bool visible)
         if (lastPosition_) {
             move(*lastPosition_);
         } else if (QScreen* screen = targetScreen()) {
-            QRect centred(QPoint(), size());
-            centred.moveCenter(screen->geometry().center());
-            move(centred.topLeft());
+            // Centred with its frame: the window manager tells the frame before the first
+            // mapping, and the client is placed inside it. Without an answer the toolkit
+            // places the frame by its own idea of it.
+            const std::optional<QMargins> frame = x11::requestFrameExtents(this);
+            QRect outer(QPoint(), size().grownBy(frame.value_or(QMargins())));
+            outer.moveCenter(screen->geometry().center());
+            if (frame)
+                setGeometry(QRect(outer.topLeft() + QPoint(frame->left(), frame->top()), size()));
+            else
+                move(outer.topLeft());
         }
     }
     QDialog::setVisible(visible);

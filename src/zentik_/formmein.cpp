@@ -3,15 +3,18 @@
 #include "TaskTrayMini/qt_task_tray.h"
 #include "Vajon_/Vajon_.h"
 #include "raster/qt_text.h"
+#include "zentik_/classic_style.h"
 #include "zentik_/contrast_status_bar.h"
 #include "zentik_/copy_menu.h"
 #include "zentik_/datetime_tool.h"
+#include "zentik_/enter_click.h"
 #include "zentik_/magnifier.h"
 #include "zentik_/options_menu.h"
 #include "zentik_/picker_keys.h"
 #include "zentik_/portal_pick.h"
 #include "zentik_/pictures.h"
 #include "zentik_/raster_view.h"
+#include "zentik_/readout_font.h"
 #include "zentik_/status_bar.h"
 #include "zentik_/x11_screen_reader.h"
 #include "zentik_/x11_window.h"
@@ -49,7 +52,7 @@ QFont gothic(const char* family, int pixels)
 {
     QFont f(QString::fromUtf8(family));
     f.setPixelSize(pixels);
-    return f;
+    return crisp(f); // control text is drawn crisp, like the face's numerals
 }
 
 // The client area: a press on its bare background (or on the colour pattern, which
@@ -116,8 +119,10 @@ public:
     int Height() const override { return w_->height(); }
     void setTopmost(bool topmost) override
     {
-        // Toggled on the native window: no unmap, no move, no new window id, no activation.
-        if (QWindow* handle = w_->windowHandle())
+        // Toggled in place: no unmap, no move, no activation, and the same X window for good.
+        if (x11::available())
+            x11::setAbove(w_, topmost);
+        else if (QWindow* handle = w_->windowHandle())
             handle->setFlag(Qt::WindowStaysOnTopHint, topmost);
         if (w_->everShown_ && !w_->isVisible())
             w_->show();
@@ -274,7 +279,10 @@ void Tformmein::buildControls()
         bar->setFocusPolicy(Qt::StrongFocus);
         bar->setToolTip(QString::fromLatin1(hint));
         bar->setAutoFillBackground(true);
-        bar->setPalette(palette());
+        // The desktop's colours, not the panel's: the track is dithered with the window colour.
+        QPalette own = palette();
+        own.setBrush(QPalette::Window, palette().brush(QPalette::Window));
+        bar->setPalette(own);
     };
     channel(pnlRed, scbred, 103, QColor(255, 0, 0), "Red");
     channel(pnlGreen, scbgreen, 126, QColor(0, 255, 0), "Green");
@@ -315,6 +323,9 @@ void Tformmein::buildControls()
         e->setTextMargins(-2, 0, -2, 0); // the readouts fill their narrow boxes
         e->setContentsMargins(0, 0, 0, 0);
     }
+    for (auto [box, widest] : {std::pair{edrgb16, HexPattern}, std::pair{edBGR, HexPattern},
+                               std::pair{Edrgb10, TripletPattern}, std::pair{edRGB100, TripletPattern}})
+        fitReadout(box, widest);
     const std::pair<QPushButton*, Glyph> glyphs[] = {{bbtnpen, Glyph::bbtnpen},
                                                      {BitBtn1, Glyph::BitBtn1},
                                                      {BitBtn2, Glyph::BitBtn2},
@@ -324,7 +335,9 @@ void Tformmein::buildControls()
         button->setIcon(buttonGlyph(glyph));
         button->setIconSize(glyphSize(glyph));
         button->setFocusPolicy(Qt::StrongFocus);
+        clickOnEnter(button);
     }
+    setGlyphMargin(bbtnpen, 0);
 
     // Tab order of the designed TabOrder values (panels are no tab stops themselves).
     QWidget* chain[] = {bbtnpen, edrgb16, Edrgb10, RadioGroup1Items->button(0), RadioGroup1Items->button(1),
@@ -643,7 +656,9 @@ void Tformmein::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     everShown_ = true;
+    // The window manager dropped the window's states when it was withdrawn.
     x11::skipTaskbarAndPager(this);
+    x11::setAbove(this, stay);
     FormShow();
     // Some window managers leave Qt with a stale position right after mapping;
     // asserting the position once more from the event loop puts it right.

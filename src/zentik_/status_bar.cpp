@@ -1,5 +1,8 @@
 #include "zentik_/status_bar.h"
 
+#include "zentik_/classic_style.h"
+
+#include <QApplication>
 #include <QPainter>
 
 namespace zentik {
@@ -8,6 +11,9 @@ StatusBarPanel::StatusBarPanel(QWidget* parent)
     : QWidget(parent), color_(palette().color(QPalette::Button))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    QFont statusFont = QApplication::font("QStatusBar"); // the desktop's status font
+    statusFont.setPixelSize(12);
+    setFont(crisp(statusFont));
 }
 
 void StatusBarPanel::setColor(const QColor& color)
@@ -34,7 +40,9 @@ void StatusBarPanel::paintEvent(QPaintEvent*)
     // A sunken line on top separates the bar from the controls above it.
     p.setPen(palette().color(QPalette::Mid));
     p.drawLine(r.topLeft(), r.topRight());
-    p.setPen(palette().color(QPalette::WindowText));
+    // A colour of the program's own (the picker's yellow) takes black text whatever the
+    // desktop's theme; the face colour takes the theme's own text colour.
+    p.setPen(color_ == palette().color(QPalette::Button) ? palette().color(QPalette::ButtonText) : QColor(Qt::black));
     p.drawText(r.adjusted(3, 1, -3, 0), Qt::AlignLeft | Qt::AlignVCenter, text_);
 }
 

@@ -6,6 +6,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
+#include <vector>
+#include <thread>
+
 namespace zentik::x11 {
 
 namespace {
@@ -22,6 +26,27 @@ bool isMapped(Display* dpy, Window w)
     return XGetWindowAttributes(dpy, w, &attrs) && attrs.map_state != IsUnmapped;
 }
 
+// The X window Qt draws in now (QWidget::winId() can name one Qt has replaced).
+Window nativeWindow(QWidget* window)
+{
+    return static_cast<Window>(window->windowHandle() ? window->windowHandle()->winId() : window->winId());
+}
+
+// Asks the window manager to add (or remove) up to two states of a mapped window.
+void sendState(Display* dpy, Window w, bool add, Atom first, Atom second)
+{
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(dpy, "_NET_WM_STATE", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = add ? 1 : 0; // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
+    ev.xclient.data.l[1] = static_cast<long>(first);
+    ev.xclient.data.l[2] = static_cast<long>(second);
+    ev.xclient.data.l[3] = 1; // normal application
+    XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+}
+
 } // namespace
 
 bool available()
@@ -34,7 +59,7 @@ void skipTaskbarAndPager(QWidget* window)
     Display* dpy = display();
     if (!dpy || !window)
         return;
-    const Window w = static_cast<Window>(window->winId());
+    const Window w = nativeWindow(window);
     const Atom state = XInternAtom(dpy, "_NET_WM_STATE", False);
     const Atom skipTaskbar = XInternAtom(dpy, "_NET_WM_STATE_SKIP_TASKBAR", False);
     const Atom skipPager = XInternAtom(dpy, "_NET_WM_STATE_SKIP_PAGER", False);
@@ -45,17 +70,80 @@ void skipTaskbarAndPager(QWidget* window)
         XChangeProperty(dpy, w, state, XA_ATOM, 32, PropModeAppend,
                         reinterpret_cast<unsigned char*>(atoms), 2);
     }
+    sendState(dpy, w, true, skipTaskbar, skipPager);
+    XFlush(dpy);
+}
+
+void setAbove(QWidget* window, bool above)
+{
+    Display* dpy = display();
+    if (!dpy || !window)
+        return;
+    const Window w = nativeWindow(window);
+    const Atom state = XInternAtom(dpy, "_NET_WM_STATE", False);
+    const Atom aboveAtom = XInternAtom(dpy, "_NET_WM_STATE_ABOVE", False);
+    if (!isMapped(dpy, w)) {
+        // Every other state stays as it is; Qt merges its own into this list when it maps.
+        std::vector<Atom> atoms;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(dpy, w, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) == Success
+            && type == XA_ATOM && format == 32) {
+            const auto* held = reinterpret_cast<const Atom*>(data);
+            for (unsigned long i = 0; i < count; ++i)
+                if (held[i] != aboveAtom)
+                    atoms.push_back(held[i]);
+        }
+        if (data)
+            XFree(data);
+        if (above)
+            atoms.push_back(aboveAtom);
+        XChangeProperty(dpy, w, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(atoms.data()),
+                        static_cast<int>(atoms.size()));
+    }
+    sendState(dpy, w, above, aboveAtom, None);
+    XFlush(dpy);
+}
+
+std::optional<QMargins> requestFrameExtents(QWidget* window, int timeoutMs)
+{
+    Display* dpy = display();
+    if (!dpy || !window)
+        return std::nullopt;
+    const Window w = static_cast<Window>(window->winId());
+    const Atom extents = XInternAtom(dpy, "_NET_FRAME_EXTENTS", False);
     XEvent ev{};
     ev.xclient.type = ClientMessage;
     ev.xclient.window = w;
-    ev.xclient.message_type = state;
+    ev.xclient.message_type = XInternAtom(dpy, "_NET_REQUEST_FRAME_EXTENTS", False);
     ev.xclient.format = 32;
-    ev.xclient.data.l[0] = 1; // _NET_WM_STATE_ADD
-    ev.xclient.data.l[1] = static_cast<long>(skipTaskbar);
-    ev.xclient.data.l[2] = static_cast<long>(skipPager);
-    ev.xclient.data.l[3] = 1; // normal application
     XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
     XFlush(dpy);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool read = XGetWindowProperty(dpy, w, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                                             &after, &data) == Success;
+        if (read && type == XA_CARDINAL && format == 32 && count == 4) {
+            const auto* v = reinterpret_cast<const long*>(data);
+            const QMargins m{static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                             static_cast<int>(v[3])}; // the property: left, right, top, bottom
+            XFree(data);
+            return m;
+        }
+        if (data)
+            XFree(data);
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        // The window manager answers within a few milliseconds when it supports the request.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 } // namespace zentik::x11

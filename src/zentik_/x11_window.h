@@ -1,7 +1,10 @@
 // The few EWMH requests Qt does not make for us.
 #pragma once
 
+#include <QMargins>
 #include <QWidget>
+
+#include <optional>
 
 namespace zentik::x11 {
 
@@ -13,5 +16,18 @@ bool available();
 // it maps the window; on a mapped one the request goes to the window manager, which
 // drops the state again whenever the window is withdrawn, so call it on every show.
 void skipTaskbarAndPager(QWidget* window);
+
+// Puts the window into the topmost band (_NET_WM_STATE_ABOVE) or takes it out, at once
+// on a mapped window, and in the state the window manager reads at the next map on a
+// withdrawn one; the manager drops it on withdrawal, so call it before every show too.
+// Qt's own WindowStaysOnTopHint is not used for this: Qt's X11 layer replaces the X
+// window at the next show after that flag changes, and a new window has neither this
+// state nor the taskbar ones, and a new id.
+void setAbove(QWidget* window, bool above);
+
+// The frame the window manager puts round this (not yet mapped) window, asked for with
+// _NET_REQUEST_FRAME_EXTENTS so a window can be placed by its outer size before it first
+// shows. Waits at most `timeoutMs` for the answer; nullopt without one.
+std::optional<QMargins> requestFrameExtents(QWidget* window, int timeoutMs = 250);
 
 } // namespace zentik::x11

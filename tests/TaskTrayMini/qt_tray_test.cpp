@@ -170,9 +170,13 @@ TEST_F(QtTrayTest, ContextOpensThePopupMenu)
     int shown = 0;
     countShowings(menu, shown);
     activate(QSystemTrayIcon::Context);
+    QCoreApplication::processEvents(); // the request's queued menu call, with no menu to open
     EXPECT_EQ(shown, 0) << "no menu set: nothing opens";
     tray->setPopupMenu(&menu);
     activate(QSystemTrayIcon::Context);
+    // A StatusNotifierItem host waits for its request to return: the menu opens after.
+    EXPECT_EQ(shown, 0) << "the menu opened inside the host's request";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown >= 1; }));
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(log.empty()) << "the right button raises no mouse event";
 }

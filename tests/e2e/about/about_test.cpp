@@ -135,11 +135,12 @@ TEST_F(AboutE2e, OpensModallyOverTheRunningClockAndStartsWithTheProgramsNameAndV
     EXPECT_EQ(place.height, kAboutHeight);
     const FrameExtents frame = x().frameExtents(*about);
     EXPECT_GT(frame.top, 0) << "no title bar";
-    // Centred on the screen at its first showing, give or take its frame.
+    // Centred on the screen with its frame at its first showing (a pixel either way
+    // where the spare pixels are odd).
     const Rect outer = x().outerGeometry(*about).value_or(Rect{});
     const Rect screen = x().screen();
-    EXPECT_NEAR(outer.x + outer.width / 2, screen.width / 2, frame.left + frame.right + 1) << outer;
-    EXPECT_NEAR(outer.y + outer.height / 2, screen.height / 2, frame.top + frame.bottom + 1) << outer;
+    EXPECT_NEAR(2 * outer.x + outer.width, screen.width, 1) << outer;
+    EXPECT_NEAR(2 * outer.y + outer.height, screen.height, 1) << outer;
 
     EXPECT_EQ(copiedFirstLine(*about), "Velmora V3.5");
 

@@ -64,6 +64,7 @@ Desktop::Desktop(DesktopOptions options)
 
     std::vector<std::string> argv{"bash", script().string(), "start", "--watch", std::to_string(getpid())};
     if (!options.tray) argv.push_back("--no-tray");
+    if (options.taskbar) argv.push_back("--taskbar");
     const CommandResult r = runCommand(argv, 120s);
     if (!r.ok()) {
         restoreEnvironment();

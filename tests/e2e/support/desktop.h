@@ -23,12 +23,13 @@ namespace zentik::e2e {
 
 struct DesktopOptions {
     bool tray = true;  // start the system-tray host
+    bool taskbar = false;  // start a tint2 taskbar whose task buttons are magenta
 };
 
 class Desktop {
 public:
     struct Process {
-        std::string name;  // "Xvfb", "openbox", "trayer" or "watcher"
+        std::string name;  // "Xvfb", "openbox", "trayer", "tint2" or "watcher"
         pid_t pid = 0;
     };
 

@@ -2,6 +2,8 @@
 // program draws tooltips (same toolkit, same style, no resolution scaling),
 // and keeps it up until it is ended:
 //   zentik-tipref TEXT X Y
+#include "zentik_/classic_style.h"
+
 #include <QApplication>
 #include <QTimer>
 #include <QToolTip>
@@ -17,7 +19,7 @@ int main(int argc, char** argv)
     }
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    zentik::installClassicStyle();
     const QString text = QString::fromUtf8(argv[1]);
     const QPoint at(std::atoi(argv[2]), std::atoi(argv[3]));
 
