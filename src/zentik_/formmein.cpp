@@ -4,8 +4,11 @@
 #include "Vajon_/Vajon_.h"
 #include "raster/qt_text.h"
 #include "zentik_/datetime_tool.h"
+#include "zentik_/minimiser.h"
 #include "zentik_/pictures.h"
+#include "inifile_/settings_path.h"
 #include "zentik_/raster_view.h"
+#include "zentik_/refused_save_box.h"
 #include "zentik_/status_bar.h"
 #include "zentik_/x11_screen_reader.h"
 #include "zentik_/x11_window.h"
@@ -19,7 +22,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -28,6 +30,9 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
+
+#include <cstdio>
+#include <optional>
 
 namespace zentik {
 
@@ -143,13 +148,13 @@ Tformmein::Tformmein(FormmeinSetup setup)
             return sizes;
         };
     }
-    settingsPath_ = setup_.settingsPath.empty()
-                        ? SettingsPathFor(QCoreApplication::applicationFilePath().toStdString())
-                        : setup_.settingsPath;
     text_ = std::make_unique<QtTextRasterizer>();
     settingsWindow_ = std::make_unique<Window>(this);
 
     buildControls();
+    if (!setup_.trayReachable)
+        setup_.trayReachable = [this] { return Minimiser::iconDocked(TaskTrayMini1); };
+    minimiser_ = new Minimiser(this, setup_.trayReachable);
     // The designed place and size. The settings' screen clamp measures the window before any
     // layout applies, and a window placed before it exists keeps every later position as given
     // (even one equal to where it already stands) instead of leaving it to the window manager.
@@ -368,7 +373,7 @@ void Tformmein::FormCreate()
     InitClockFace(face_, *text_);
     RadioGroup1Items->button(colour.ColorTarget)->setChecked(true); // runs RadioGroup1Click
     ProgramSettings state{colour.baniro, colour.mojiro, SavedTop, SavedLeft, stay, waid};
-    LoadSettings(settingsPath_, *settingsWindow_, setup_.monitors(), state);
+    LoadSettings(settingsPath(), *settingsWindow_, setup_.monitors(), state);
     CheckBox1->setChecked(stay); // runs CheckBox1Click when the state changes
     waidsinpl();
     colorToBar();
@@ -388,24 +393,58 @@ void Tformmein::FormShow()
         settingsWindow_->setLeft(SavedLeft);
 }
 
+std::string Tformmein::settingsPath() const
+{
+    if (!setup_.settingsPath.empty())
+        return setup_.settingsPath;
+    // Worked out anew each time: the program's folder may have been renamed or made
+    // writable since the start.
+    return SettingsPathNow(ExecutablePathNow(QCoreApplication::applicationFilePath().toStdString()));
+}
+
+SettingsSnapshot Tformmein::settingsSnapshot() const
+{
+    return {colour.baniro, colour.mojiro, y(), x(), stay, waid};
+}
+
+namespace {
+
+// Saves the program state; the refusal's message for the user, or nothing.
+std::optional<QString> save(const std::string& path, const SettingsWindow& window, ProgramSettings state)
+{
+    try {
+        CreateSettingsFolder(path); // the configuration folder may not exist before the first save
+        SaveSettings(path, window, state);
+    } catch (const SettingsWriteError& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 bool Tformmein::FormCloseQuery()
 {
     ProgramSettings state{colour.baniro, colour.mojiro, SavedTop, SavedLeft, stay, waid};
-    try {
-        SaveSettings(settingsPath_, *settingsWindow_, state);
-    } catch (const SettingsWriteError& e) {
-        QString message = QString::fromUtf8(e.what());
-        // The application's error box ends a message with a full stop when its last
-        // character sorts after ".".
-        if (!message.isEmpty() && message.back() > QLatin1Char('.'))
-            message += QLatin1Char('.');
-        if (showError)
-            showError(message);
-        else
-            QMessageBox(QMessageBox::Critical, QStringLiteral("Velmora"), message, QMessageBox::Ok).exec();
-        return false;
-    }
-    return true;
+    std::optional<QString> refused = save(settingsPath(), *settingsWindow_, state);
+    if (!refused)
+        return true;
+    QString message = *refused;
+    // The application's error box ends a message with a full stop when its last
+    // character sorts after ".".
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        message += QLatin1Char('.');
+    // A refused save keeps the program running unless the user chooses to end it anyway.
+    return showError ? showError(message) : askQuitWithoutSaving(nullptr, message);
+}
+
+bool Tformmein::saveOrReport()
+{
+    ProgramSettings state{colour.baniro, colour.mojiro, SavedTop, SavedLeft, stay, waid};
+    const std::optional<QString> refused = save(settingsPath(), *settingsWindow_, state);
+    if (refused)
+        std::fprintf(stderr, "zentik: %s\n", refused->toLocal8Bit().constData());
+    return !refused;
 }
 
 void Tformmein::FormDestroy()
@@ -508,7 +547,7 @@ void Tformmein::BitBtn3Click()
 
 void Tformmein::pmSaishouClick()
 {
-    hide();
+    minimiser_->minimise();
 }
 
 void Tformmein::TaskTrayMini1MouseDown()

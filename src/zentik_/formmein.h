@@ -6,6 +6,7 @@
 #include "colour/pattern.h"
 #include "colour/picker.h"
 #include "inifile_/settings.h"
+#include "inifile_/settings_snapshot.h"
 #include "zentik_/qt_adapters.h"
 #include "zentik_/window_mover.h"
 
@@ -30,6 +31,7 @@ class QAction;
 
 namespace zentik {
 
+class Minimiser;
 class RasterView;
 class QtTaskTray;
 class TFormvajon;
@@ -39,9 +41,10 @@ class TextRasterizer;
 struct FormmeinSetup {
     LocalClock* clock = nullptr;               // default: the system's local time
     ScreenPixelReader* screenReader = nullptr; // default: the X11 reader
-    std::string settingsPath;                  // default: beside the executable
+    std::string settingsPath;                  // default: worked out at each load and save
     std::function<std::vector<MonitorSize>()> monitors; // default: the screens
     bool trayIcon = true;
+    std::function<bool()> trayReachable;       // default: a tray host shows the icon
 };
 
 // The status bar: one text across the bar on a background colour we choose.
@@ -68,6 +71,11 @@ public:
     void FormCreate();
     void FormShow();
     bool FormCloseQuery(); // false: the close is abandoned
+    // Saves for an end nobody is there to answer a box for (a signal, the session's end):
+    // a refused save is reported on standard error. False when it was refused.
+    bool saveOrReport();
+    // What a save now would write, for saving after the window system is gone.
+    SettingsSnapshot settingsSnapshot() const;
     void FormDestroy();
     void tmrjikanTimer();
     void tmrsyutokTimer();
@@ -87,7 +95,7 @@ public:
     void barToColor(bool takeBars);
     void colorToBar();
 
-    const std::string& settingsPath() const { return settingsPath_; }
+    std::string settingsPath() const; // where the settings file is now
     ClockFace& clockFace() { return face_; }
     ColourPatternGenerator& pattern() { return patternGenerator_; }
 
@@ -127,7 +135,8 @@ public:
     QString statusText() const;
 
     // Called with the error text when a save is refused (default: the error box).
-    std::function<void(const QString&)> showError;
+    // True when the user chooses to quit without saving.
+    std::function<bool(const QString&)> showError;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -145,12 +154,12 @@ private:
     std::unique_ptr<ScreenPixelReader> ownReader_;
     std::unique_ptr<TextRasterizer> text_;
     std::unique_ptr<SettingsWindow> settingsWindow_;
-    std::string settingsPath_;
     ClockFace face_;
     ColourPatternGenerator patternGenerator_;
     std::unique_ptr<QtScrollBar> redBar_, greenBar_, blueBar_;
     std::unique_ptr<QtTextBox> rgb16Box_, bgrBox_, rgb10Box_, rgb100Box_;
     WindowMover mover_{this};
+    Minimiser* minimiser_ = nullptr;
     bool clientDragging_ = false;
     bool destroyed_ = false;
     bool everShown_ = false;

@@ -29,7 +29,11 @@ bool available()
     return display() != nullptr;
 }
 
-void skipTaskbarAndPager(QWidget* window)
+namespace {
+
+// Adds (true) or removes (false) the skip states: a property written for the window
+// manager to read at the map, and a request for a window it already manages.
+void setSkipTaskbarAndPager(QWidget* window, bool skip)
 {
     Display* dpy = display();
     if (!dpy || !window)
@@ -39,7 +43,7 @@ void skipTaskbarAndPager(QWidget* window)
     const Atom skipTaskbar = XInternAtom(dpy, "_NET_WM_STATE_SKIP_TASKBAR", False);
     const Atom skipPager = XInternAtom(dpy, "_NET_WM_STATE_SKIP_PAGER", False);
 
-    if (!isMapped(dpy, w)) {
+    if (skip && !isMapped(dpy, w)) {
         // Qt merges its own states into whatever this property already holds when it maps.
         Atom atoms[2] = {skipTaskbar, skipPager};
         XChangeProperty(dpy, w, state, XA_ATOM, 32, PropModeAppend,
@@ -50,12 +54,24 @@ void skipTaskbarAndPager(QWidget* window)
     ev.xclient.window = w;
     ev.xclient.message_type = state;
     ev.xclient.format = 32;
-    ev.xclient.data.l[0] = 1; // _NET_WM_STATE_ADD
+    ev.xclient.data.l[0] = skip ? 1 : 0; // _NET_WM_STATE_ADD or _REMOVE
     ev.xclient.data.l[1] = static_cast<long>(skipTaskbar);
     ev.xclient.data.l[2] = static_cast<long>(skipPager);
     ev.xclient.data.l[3] = 1; // normal application
     XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
     XFlush(dpy);
+}
+
+} // namespace
+
+void skipTaskbarAndPager(QWidget* window)
+{
+    setSkipTaskbarAndPager(window, true);
+}
+
+void listOnTaskbarAndPager(QWidget* window)
+{
+    setSkipTaskbarAndPager(window, false);
 }
 
 } // namespace zentik::x11

@@ -14,4 +14,7 @@ bool available();
 // drops the state again whenever the window is withdrawn, so call it on every show.
 void skipTaskbarAndPager(QWidget* window);
 
+// The opposite, for a mapped window: taskbars and pagers list it again.
+void listOnTaskbarAndPager(QWidget* window);
+
 } // namespace zentik::x11
