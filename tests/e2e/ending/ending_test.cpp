@@ -114,6 +114,7 @@ TEST_F(EndingTest, TheDisplayGoneUnderTheProgramStillLeavesTheRunsChangesInTheFi
     const Rect place = changeColourAndPlace(app.window());
     const pid_t server = desktop.pidOf("Xvfb");
     ASSERT_GT(server, 0);
+    x().serverGoing();
     ASSERT_EQ(kill(server, SIGKILL), 0);
     const auto status = app.waitForExit();
     ASSERT_TRUE(status.has_value()) << "still running without a display";

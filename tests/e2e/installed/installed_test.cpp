@@ -82,7 +82,8 @@ protected:
     Rgb runOnce(const fs::path& exe, int redSteps = 0)
     {
         const fs::path log = base / "output.log";
-        pid = spawnProcess({"runuser", "-u", kUser, "--", exe.string()},
+        pid = spawnProcess({"setpriv", "--reuid=" + std::to_string(user->pw_uid), "--regid=" + std::to_string(user->pw_gid),
+                            "--clear-groups", "--", exe.string()},
                            environmentWith({"HOME=" + home.string(), "XDG_RUNTIME_DIR=" + runtime.string()},
                                            {"XDG_CONFIG_HOME"}),
                            log);
