@@ -154,7 +154,6 @@ Tformmein::Tformmein(FormmeinSetup setup)
     buildControls();
     if (!setup_.trayReachable)
         setup_.trayReachable = [this] { return Minimiser::iconDocked(TaskTrayMini1); };
-    minimiser_ = new Minimiser(this, setup_.trayReachable);
     // The designed place and size. The settings' screen clamp measures the window before any
     // layout applies, and a window placed before it exists keeps every later position as given
     // (even one equal to where it already stands) instead of leaving it to the window manager.
@@ -547,6 +546,8 @@ void Tformmein::BitBtn3Click()
 
 void Tformmein::pmSaishouClick()
 {
+    if (!minimiser_) // made at the first use: it watches the window's state from then on
+        minimiser_ = new Minimiser(this, setup_.trayReachable);
     minimiser_->minimise();
 }
 

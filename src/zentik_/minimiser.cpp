@@ -1,8 +1,8 @@
 #include "zentik_/minimiser.h"
 
-#include "TaskTrayMini/qt_task_tray.h"
+#include <QMenu> // before the tray header: its QPointer<QMenu> needs the whole class
 
-#include <QMenu>
+#include "TaskTrayMini/qt_task_tray.h"
 #include "zentik_/x11_window.h"
 
 #include <QEvent>
