@@ -22,7 +22,7 @@ bool Minimiser::iconDocked(QtTaskTray* tray)
     if (!tray || !QSystemTrayIcon::isSystemTrayAvailable())
         return false;
     const QSystemTrayIcon* icon = tray->trayIcon();
-    return icon && icon->isVisible() && !icon->geometry().isEmpty();
+    return icon && icon->isVisible();
 }
 
 void Minimiser::minimise()

@@ -21,7 +21,7 @@ public:
 
     void minimise();
 
-    // A tray host owns the notification area and has given the icon a place in it.
+    // A tray host owns the notification area and the icon is shown there (it docks at once).
     static bool iconDocked(QtTaskTray* tray);
 
 protected:
