@@ -3,12 +3,17 @@
 #include "raster/qt_text.h"
 #include "Vajon_/Vajon_.h"
 #include "zentik_/classic_style.h"
+#include "inifile_/settings_path.h"
 #include "zentik_/formmein.h"
+#include "zentik_/last_state_saver.h"
 #include "zentik_/pictures.h"
 #include "zentik_/translations.h"
+#include "zentik_/quit_signals.h"
+#include "zentik_/unminimiser.h"
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
 
 #include <X11/Xlib.h>
 
@@ -78,15 +83,34 @@ int main(int argc, char** argv)
 
     zentik::Tformmein formmein;
     formmein.Formvajon = new zentik::TFormvajon(&formmein); // hidden until asked for
+    new zentik::Unminimiser(formmein.Formvajon); // never left minimised behind its modal block
 
-    // The desktop session's save or end request saves the settings like a close does.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &formmein, [&formmein](QSessionManager& manager) {
-        if (!formmein.FormCloseQuery())
-            manager.cancel();
+    // The desktop session's save or end request saves the settings like a close does; at the
+    // session's end nobody answers a box, so a refused save goes to standard error and the
+    // logout goes ahead.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &formmein,
+                     [&formmein](QSessionManager&) { formmein.saveOrReport(); });
+
+    // SIGTERM, SIGINT and SIGHUP take the quit button's way out: save, then end normally.
+    zentik::QuitSignals quitSignals([&formmein](int) {
+        formmein.saveOrReport();
+        zentik::LastStateSaver::disarm();
+        QCoreApplication::exit(0); // leaves any open box or menu too
     });
+
+    // A lost display ends the process from inside the toolkit: keep what a save needs.
+    const std::string executable = QCoreApplication::applicationFilePath().toStdString();
+    zentik::LastStateSaver::arm([executable] { return zentik::SettingsPathNow(zentik::ExecutablePathNow(executable)); });
+    QTimer lastState;
+    QObject::connect(&lastState, &QTimer::timeout, &formmein,
+                     [&formmein] { zentik::LastStateSaver::update(formmein.settingsSnapshot()); });
+    lastState.start(100);
+    zentik::LastStateSaver::update(formmein.settingsSnapshot());
 
     formmein.show();
     const int rc = app.exec();
+    // Ended the ordinary way: saved, or the user chose to quit without saving.
+    zentik::LastStateSaver::disarm();
     formmein.FormDestroy();
     return rc;
 }

@@ -12,9 +12,12 @@
 #include "zentik_/options_menu.h"
 #include "zentik_/picker_keys.h"
 #include "zentik_/portal_pick.h"
+#include "zentik_/minimiser.h"
 #include "zentik_/pictures.h"
+#include "inifile_/settings_path.h"
 #include "zentik_/raster_view.h"
 #include "zentik_/readout_font.h"
+#include "zentik_/refused_save_box.h"
 #include "zentik_/status_bar.h"
 #include "zentik_/x11_screen_reader.h"
 #include "zentik_/x11_window.h"
@@ -28,7 +31,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -38,6 +40,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdio>
+#include <optional>
 #include <utility>
 
 namespace zentik {
@@ -156,13 +160,12 @@ Tformmein::Tformmein(FormmeinSetup setup)
             return sizes;
         };
     }
-    settingsPath_ = setup_.settingsPath.empty()
-                        ? SettingsPathFor(QCoreApplication::applicationFilePath().toStdString())
-                        : setup_.settingsPath;
     text_ = std::make_unique<QtTextRasterizer>();
     settingsWindow_ = std::make_unique<Window>(this);
 
     buildControls();
+    if (!setup_.trayReachable)
+        setup_.trayReachable = [this] { return Minimiser::iconDocked(TaskTrayMini1); };
     // The designed place and size. The settings' screen clamp measures the window before any
     // layout applies, and a window placed before it exists keeps every later position as given
     // (even one equal to where it already stands) instead of leaving it to the window manager.
@@ -401,8 +404,8 @@ void Tformmein::FormCreate()
     InitClockFace(face_, *text_);
     RadioGroup1Items->button(colour.ColorTarget)->setChecked(true); // runs RadioGroup1Click
     ProgramSettings state{colour.baniro, colour.mojiro, SavedTop, SavedLeft, stay, waid};
-    LoadSettings(settingsPath_, *settingsWindow_, setup_.monitors(), state);
-    options = LoadOptions(settingsPath_);
+    LoadSettings(settingsPath(), *settingsWindow_, setup_.monitors(), state);
+    options = LoadOptions(settingsPath());
     optionsMenu_->refresh();
     CheckBox1->setChecked(stay); // runs CheckBox1Click when the state changes
     waidsinpl();
@@ -423,25 +426,60 @@ void Tformmein::FormShow()
         settingsWindow_->setLeft(SavedLeft);
 }
 
+std::string Tformmein::settingsPath() const
+{
+    if (!setup_.settingsPath.empty())
+        return setup_.settingsPath;
+    // Worked out anew each time: the program's folder may have been renamed or made
+    // writable since the start.
+    return SettingsPathNow(ExecutablePathNow(QCoreApplication::applicationFilePath().toStdString()));
+}
+
+SettingsSnapshot Tformmein::settingsSnapshot() const
+{
+    return {colour.baniro, colour.mojiro, y(), x(), stay, waid};
+}
+
+namespace {
+
+// Saves the program state; the refusal's message for the user, or nothing.
+std::optional<QString> save(const std::string& path, const SettingsWindow& window, ProgramSettings state,
+                            const Options& options)
+{
+    try {
+        CreateSettingsFolder(path); // the configuration folder may not exist before the first save
+        SaveSettings(path, window, state);
+        SaveOptions(path, options);
+    } catch (const SettingsWriteError& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 bool Tformmein::FormCloseQuery()
 {
     ProgramSettings state{colour.baniro, colour.mojiro, SavedTop, SavedLeft, stay, waid};
-    try {
-        SaveSettings(settingsPath_, *settingsWindow_, state);
-        SaveOptions(settingsPath_, options);
-    } catch (const SettingsWriteError& e) {
-        QString message = QString::fromUtf8(e.what());
-        // The application's error box ends a message with a full stop when its last
-        // character sorts after ".".
-        if (!message.isEmpty() && message.back() > QLatin1Char('.'))
-            message += QLatin1Char('.');
-        if (showError)
-            showError(message);
-        else
-            QMessageBox(QMessageBox::Critical, QStringLiteral("Velmora"), message, QMessageBox::Ok).exec();
-        return false;
-    }
-    return true;
+    std::optional<QString> refused = save(settingsPath(), *settingsWindow_, state, options);
+    if (!refused)
+        return true;
+    QString message = *refused;
+    // The application's error box ends a message with a full stop when its last
+    // character sorts after ".".
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        message += QLatin1Char('.');
+    // A refused save keeps the program running unless the user chooses to end it anyway.
+    return showError ? showError(message) : askQuitWithoutSaving(nullptr, message);
+}
+
+bool Tformmein::saveOrReport()
+{
+    ProgramSettings state{colour.baniro, colour.mojiro, SavedTop, SavedLeft, stay, waid};
+    const std::optional<QString> refused = save(settingsPath(), *settingsWindow_, state, options);
+    if (refused)
+        std::fprintf(stderr, "zentik: %s\n", refused->toLocal8Bit().constData());
+    return !refused;
 }
 
 void Tformmein::FormDestroy()
@@ -569,7 +607,9 @@ void Tformmein::BitBtn3Click()
 
 void Tformmein::pmSaishouClick()
 {
-    hide();
+    if (!minimiser_) // made at the first use: it watches the window's state from then on
+        minimiser_ = new Minimiser(this, setup_.trayReachable);
+    minimiser_->minimise();
 }
 
 void Tformmein::TaskTrayMini1MouseDown()

@@ -7,6 +7,7 @@
 #include "colour/picker.h"
 #include "inifile_/options.h"
 #include "inifile_/settings.h"
+#include "inifile_/settings_snapshot.h"
 #include "zentik_/qt_adapters.h"
 #include "zentik_/window_mover.h"
 
@@ -32,6 +33,7 @@ class QDBusConnection;
 
 namespace zentik {
 
+class Minimiser;
 class RasterView;
 class QtTaskTray;
 class TFormvajon;
@@ -45,12 +47,13 @@ class PortalPick;
 struct FormmeinSetup {
     LocalClock* clock = nullptr;               // default: the system's local time
     ScreenPixelReader* screenReader = nullptr; // default: the X11 reader
-    std::string settingsPath;                  // default: beside the executable
+    std::string settingsPath;                  // default: worked out at each load and save
     std::function<std::vector<MonitorSize>()> monitors; // default: the screens
     bool trayIcon = true;
     // Where the pen button and the space key ask the desktop portal for a colour
     // instead of reading the screen. Default: the session bus on a Wayland session.
     QDBusConnection* portalBus = nullptr;
+    std::function<bool()> trayReachable;       // default: a tray host shows the icon
 };
 
 // The status bar: one text across the bar on a background colour we choose.
@@ -78,6 +81,11 @@ public:
     void FormCreate();
     void FormShow();
     bool FormCloseQuery(); // false: the close is abandoned
+    // Saves for an end nobody is there to answer a box for (a signal, the session's end):
+    // a refused save is reported on standard error. False when it was refused.
+    bool saveOrReport();
+    // What a save now would write, for saving after the window system is gone.
+    SettingsSnapshot settingsSnapshot() const;
     void FormDestroy();
     void tmrjikanTimer();
     void tmrsyutokTimer();
@@ -97,7 +105,7 @@ public:
     void barToColor(bool takeBars);
     void colorToBar();
 
-    const std::string& settingsPath() const { return settingsPath_; }
+    std::string settingsPath() const; // where the settings file is now
     ClockFace& clockFace() { return face_; }
     ColourPatternGenerator& pattern() { return patternGenerator_; }
 
@@ -137,7 +145,8 @@ public:
     QString statusText() const;
 
     // Called with the error text when a save is refused (default: the error box).
-    std::function<void(const QString&)> showError;
+    // True when the user chooses to quit without saving.
+    std::function<bool(const QString&)> showError;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -157,12 +166,12 @@ private:
     std::unique_ptr<ScreenPixelReader> ownReader_;
     std::unique_ptr<TextRasterizer> text_;
     std::unique_ptr<SettingsWindow> settingsWindow_;
-    std::string settingsPath_;
     ClockFace face_;
     ColourPatternGenerator patternGenerator_;
     std::unique_ptr<QtScrollBar> redBar_, greenBar_, blueBar_;
     std::unique_ptr<QtTextBox> rgb16Box_, bgrBox_, rgb10Box_, rgb100Box_;
     WindowMover mover_{this};
+    Minimiser* minimiser_ = nullptr;
     bool clientDragging_ = false;
     bool destroyed_ = false;
     bool everShown_ = false;

@@ -54,7 +54,11 @@ bool available()
     return display() != nullptr;
 }
 
-void skipTaskbarAndPager(QWidget* window)
+namespace {
+
+// Adds (true) or removes (false) the skip states: a property written for the window
+// manager to read at the map, and a request for a window it already manages.
+void setSkipTaskbarAndPager(QWidget* window, bool skip)
 {
     Display* dpy = display();
     if (!dpy || !window)
@@ -64,14 +68,26 @@ void skipTaskbarAndPager(QWidget* window)
     const Atom skipTaskbar = XInternAtom(dpy, "_NET_WM_STATE_SKIP_TASKBAR", False);
     const Atom skipPager = XInternAtom(dpy, "_NET_WM_STATE_SKIP_PAGER", False);
 
-    if (!isMapped(dpy, w)) {
+    if (skip && !isMapped(dpy, w)) {
         // Qt merges its own states into whatever this property already holds when it maps.
         Atom atoms[2] = {skipTaskbar, skipPager};
         XChangeProperty(dpy, w, state, XA_ATOM, 32, PropModeAppend,
                         reinterpret_cast<unsigned char*>(atoms), 2);
     }
-    sendState(dpy, w, true, skipTaskbar, skipPager);
+    sendState(dpy, w, skip, skipTaskbar, skipPager);
     XFlush(dpy);
+}
+
+} // namespace
+
+void skipTaskbarAndPager(QWidget* window)
+{
+    setSkipTaskbarAndPager(window, true);
+}
+
+void listOnTaskbarAndPager(QWidget* window)
+{
+    setSkipTaskbarAndPager(window, false);
 }
 
 void setAbove(QWidget* window, bool above)

@@ -30,4 +30,7 @@ void setAbove(QWidget* window, bool above);
 // shows. Waits at most `timeoutMs` for the answer; nullopt without one.
 std::optional<QMargins> requestFrameExtents(QWidget* window, int timeoutMs = 250);
 
+// The opposite, for a mapped window: taskbars and pagers list it again.
+void listOnTaskbarAndPager(QWidget* window);
+
 } // namespace zentik::x11

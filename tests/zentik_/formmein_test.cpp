@@ -76,6 +76,7 @@ protected:
     FakeReader reader;
     std::string ini = dir.filePath("zentik.ini").toStdString();
     std::vector<MonitorSize> monitors{{1920, 1080}};
+    bool trayReachable = true; // as if a tray host showed the icon
 
     std::unique_ptr<Tformmein> make()
     {
@@ -85,6 +86,7 @@ protected:
         setup.settingsPath = ini;
         setup.monitors = [this] { return monitors; };
         setup.trayIcon = false;
+        setup.trayReachable = [this] { return trayReachable; };
         return std::make_unique<Tformmein>(setup);
     }
 
@@ -362,7 +364,10 @@ TEST_F(FormmeinTest, RefusedSaveKeepsTheWindowOpenAndTheNextCloseRetries)
     ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
     auto f = make();
     QStringList errors;
-    f->showError = [&](const QString& m) { errors << m; };
+    f->showError = [&](const QString& m) {
+        errors << m;
+        return false;
+    };
     f->show();
     EXPECT_FALSE(f->close());
     EXPECT_TRUE(f->isVisible());
@@ -374,6 +379,70 @@ TEST_F(FormmeinTest, RefusedSaveKeepsTheWindowOpenAndTheNextCloseRetries)
     EXPECT_TRUE(f->close());
     EXPECT_EQ(errors.size(), 1);
     EXPECT_NE(readFile(ini).find("[formmein]\nstay=0\nwaid=1\n"), std::string::npos);
+}
+
+TEST_F(FormmeinTest, QuittingWithoutSavingAfterARefusalClosesAndLeavesTheFile)
+{
+    writeIni("[baniro]\nred=1\n");
+    ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
+    auto f = make();
+    int asked = 0;
+    f->showError = [&](const QString&) { return ++asked > 0; };
+    f->show();
+    EXPECT_TRUE(f->close());
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(readFile(ini), "[baniro]\nred=1\n");
+}
+
+TEST_F(FormmeinTest, SavingForAnEndWithoutABoxReportsARefusalAndAsksNothing)
+{
+    writeIni("[baniro]\nred=1\n");
+    ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
+    auto f = make();
+    int asked = 0;
+    f->showError = [&](const QString&) { return ++asked == 0; };
+    EXPECT_FALSE(f->saveOrReport());
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(readFile(ini), "[baniro]\nred=1\n");
+    ASSERT_EQ(::chmod(ini.c_str(), 0644), 0);
+    f->move(120, 80);
+    EXPECT_TRUE(f->saveOrReport());
+    EXPECT_NE(readFile(ini).find("[mainform]\ntop=80\nleft=120\n"), std::string::npos) << readFile(ini);
+}
+
+TEST_F(FormmeinTest, TheSnapshotFollowsTheBarsAndThePlace)
+{
+    auto f = make();
+    f->show();
+    f->move(150, 60);
+    f->scbred->setValue(255 - 10); // the dial's red becomes 10 at the next tick
+    f->tmrjikanTimer();
+    f->Image1DblClick();
+    const SettingsSnapshot s = f->settingsSnapshot();
+    EXPECT_EQ(s.baniro.Red, 10);
+    EXPECT_EQ(s.baniro.Green, 204);
+    EXPECT_EQ(s.mojiro.Green, 153);
+    EXPECT_EQ(s.left, 150);
+    EXPECT_EQ(s.top, 60);
+    EXPECT_FALSE(s.waid);
+    EXPECT_FALSE(s.stay);
+}
+
+TEST_F(FormmeinTest, MinimiseWithoutATrayHostKeepsTheWindowReachable)
+{
+    trayReachable = false;
+    auto f = make();
+    f->show();
+    f->pmSaishouClick();
+    EXPECT_TRUE(f->isVisible()) << "hidden with nothing to bring it back";
+    EXPECT_TRUE(f->isMinimized());
+    f->showNormal();
+    EXPECT_FALSE(f->isMinimized());
+    // A tray host has appeared: the next minimise hides into it as usual.
+    trayReachable = true;
+    f->pmSaishouClick();
+    EXPECT_FALSE(f->isVisible());
 }
 
 TEST_F(FormmeinTest, QuitButtonSavesTheDefaults)

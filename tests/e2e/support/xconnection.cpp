@@ -56,6 +56,7 @@ unsigned channel(unsigned long pixel, unsigned long mask)
 struct XConnection::Impl {
     Display* dpy = nullptr;
     Window rootWin = 0;
+    bool serverGone = false; // not closed at the end: the server was ended under it
 
     Atom atom(const std::string& name) const { return XInternAtom(dpy, name.c_str(), False); }
 
@@ -123,8 +124,10 @@ XConnection::XConnection(const std::string& display) : d(std::make_unique<Impl>(
 
 XConnection::~XConnection()
 {
-    if (d->dpy) XCloseDisplay(d->dpy);
+    if (d->dpy && !d->serverGone) XCloseDisplay(d->dpy);
 }
+
+void XConnection::serverGoing() { d->serverGone = true; }
 
 WindowId XConnection::root() const { return d->rootWin; }
 

@@ -29,6 +29,9 @@ public:
     // Opens the display (":N"); throws std::runtime_error when it cannot.
     explicit XConnection(const std::string& display);
     ~XConnection();
+    // The test is about to end the X server: the connection is left as it is at the
+    // end instead of being closed (Xlib would end the process on the dead socket).
+    void serverGoing();
     XConnection(const XConnection&) = delete;
     XConnection& operator=(const XConnection&) = delete;
 

@@ -1,0 +1,190 @@
+// Every way the real program ends: the signals a session or a terminal sends, the
+// display going away under it, the error box's quit-without-saving choice, and a
+// minimise on a desktop without a notification area.
+#include "support/e2e.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <string>
+
+namespace zentik::e2e {
+namespace {
+
+constexpr int kFrame = 3;
+constexpr int kDialX = kFrame + 20, kDialY = kFrame + 95;  // the face's dial, out of the hands' reach
+constexpr int kQuitX = 180 + 12, kQuitY = 107 + 12;        // BitBtn3
+constexpr int kRedDownX = kFrame + 103 + 3 + 8, kRedDownY = kFrame + 40 + 2 + 85 - 6;  // scbred's down arrow
+constexpr int kBareX = kFrame + 200, kBareY = kFrame + 43;  // background above the radio group
+
+// The file a save writes with the dial's red at `red`, the window at left, top.
+std::string savedFile(int red, int top, int left)
+{
+    return "[baniro]\nred=" + std::to_string(red) + "\ngreen=204\nblue=255\n[mojiro]\nred=17\ngreen=153\nblue=17\n"
+           + "[mainform]\ntop=" + std::to_string(top) + "\nleft=" + std::to_string(left)
+           + "\n[formmein]\nstay=0\nwaid=1\n";
+}
+
+const std::string kStartFile = savedFile(136, 40, 60);
+
+AppOptions startingAt40x60()
+{
+    AppOptions o;
+    o.settings = kStartFile;
+    return o;
+}
+
+class EndingTest : public ::testing::Test {
+protected:
+    explicit EndingTest(DesktopOptions options = {}) : desktop(options) {}
+
+    XConnection& x() { return desktop.x(); }
+    Input& input() { return desktop.input(); }
+
+    void clickWindow(WindowId w, int wx, int wy, int button = 1)
+    {
+        const auto g = x().geometry(w);
+        ASSERT_TRUE(g.has_value());
+        input().clickAt(g->x + wx, g->y + wy, button);
+    }
+
+    // One step down on the red bar (the dial's red 136 becomes 135, shown at the next
+    // tick), then a drag by the bare background. Returns where the window came to rest.
+    Rect changeColourAndPlace(WindowId w)
+    {
+        clickWindow(w, kRedDownX, kRedDownY);
+        const auto g = x().geometry(w);
+        if (!g) throw std::runtime_error("the window is gone");
+        EXPECT_TRUE(waitUntil([&] { return x().pixel(g->x + kDialX, g->y + kDialY) == Rgb::fromHex(0x87CCFF); }))
+            << "the bar did not change the dial";
+        input().drag(g->x + kBareX, g->y + kBareY, g->x + kBareX + 150, g->y + kBareY + 110);
+        // At rest: moved, and the same on two looks a moment apart.
+        std::optional<Rect> last;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                const auto now = x().geometry(w);
+                const bool still = now && last && *now == *last && now->y != g->y;
+                last = now;
+                return still;
+            },
+            kWaitTimeout, 150ms))
+            << "the window did not move";
+        return last.value_or(*g);
+    }
+
+    Desktop desktop;
+};
+
+class SignalEndingTest : public EndingTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SignalEndingTest, SavesTheRunsChangesAndEndsNormally)
+{
+    App app(desktop, startingAt40x60());
+    const Rect place = changeColourAndPlace(app.window());
+    ASSERT_EQ(app.settingsText(), kStartFile) << "saved before the signal";
+
+    app.signal(GetParam());
+    const auto status = app.waitForExit();
+    ASSERT_TRUE(status.has_value()) << "still running after signal " << GetParam();
+    EXPECT_EQ(*status, (ExitStatus{.exited = true, .code = 0}));
+    EXPECT_EQ(app.settingsText(), savedFile(135, place.y, place.x));
+    EXPECT_TRUE(x().trayIcons().empty()) << "the tray icon was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(TermIntHup, SignalEndingTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST_F(EndingTest, ASignalWithTheFileReadOnlyReportsItAndStillEnds)
+{
+    App app(desktop, startingAt40x60());
+    ASSERT_EQ(chmod(app.settingsPath().c_str(), 0444), 0);
+    app.signal(SIGTERM);
+    const auto status = app.waitForExit();
+    ASSERT_TRUE(status.has_value()) << "a refused save kept it running";
+    EXPECT_EQ(*status, (ExitStatus{.exited = true, .code = 0}));
+    EXPECT_NE(app.output().find("に書き込めません"), std::string::npos) << app.output();
+    EXPECT_EQ(app.settingsText(), kStartFile);
+}
+
+TEST_F(EndingTest, TheDisplayGoneUnderTheProgramStillLeavesTheRunsChangesInTheFile)
+{
+    App app(desktop, startingAt40x60());
+    const Rect place = changeColourAndPlace(app.window());
+    const pid_t server = desktop.pidOf("Xvfb");
+    ASSERT_GT(server, 0);
+    x().serverGoing();
+    ASSERT_EQ(kill(server, SIGKILL), 0);
+    const auto status = app.waitForExit();
+    ASSERT_TRUE(status.has_value()) << "still running without a display";
+    EXPECT_TRUE(status->exited) << *status;
+    EXPECT_EQ(app.settingsText(), savedFile(135, place.y, place.x));
+}
+
+TEST_F(EndingTest, TheErrorBoxCanQuitWithoutSavingAndLeavesTheFileAsItWas)
+{
+    App app(desktop, startingAt40x60());
+    const WindowId w = app.window();
+    const std::string before = "; mine\n" + kStartFile;
+    writeTextFile(app.settingsPath(), before);
+    ASSERT_EQ(chmod(app.settingsPath().c_str(), 0444), 0);
+    clickWindow(w, kRedDownX, kRedDownY); // a change that will not be saved
+
+    clickWindow(w, kQuitX, kQuitY);
+    const auto box = waitForValue<WindowId>([&]() -> std::optional<WindowId> {
+        for (WindowId other : app.findWindows())
+            if (other != w && x().inClientList(other)) return other;
+        return std::nullopt;
+    });
+    ASSERT_TRUE(box.has_value()) << "no error box appeared";
+    EXPECT_TRUE(app.running());
+    // OK has the focus; the box's other button is one Tab away.
+    input().activate(*box);
+    input().key("Tab");
+    input().key("space");
+    const auto status = app.waitForExit();
+    ASSERT_TRUE(status.has_value()) << "the choice did not end the program";
+    EXPECT_EQ(*status, (ExitStatus{.exited = true, .code = 0}));
+    EXPECT_EQ(app.settingsText(), before);
+    EXPECT_TRUE(x().trayIcons().empty()) << "the tray icon was left behind";
+}
+
+class NoTrayTest : public EndingTest {
+protected:
+    NoTrayTest() : EndingTest(DesktopOptions{.tray = false}) {}
+};
+
+TEST_F(NoTrayTest, MinimiseLeavesAWindowTheWindowManagerListsAndGivesBack)
+{
+    App app(desktop, startingAt40x60());
+    const WindowId w = app.window();
+    ASSERT_FALSE(x().trayOwner().has_value());
+    ASSERT_TRUE(waitUntil([&] { return x().skipsTaskbar(w); }));
+
+    clickWindow(w, 60, 70, 3);
+    const auto menu = waitForValue<WindowId>([&]() -> std::optional<WindowId> {
+        for (WindowId m : x().windowsNamed("Velmora"))
+            if (m != w && x().pid(m) == app.pid() && !x().inClientList(m) && x().isViewable(m)) return m;
+        return std::nullopt;
+    });
+    ASSERT_TRUE(menu.has_value()) << "no menu";
+    const auto item = x().geometry(*menu);
+    ASSERT_TRUE(item.has_value());
+    input().clickAt(item->centreX(), item->centreY());
+
+    // Minimised, yet listed: in the window manager's list, on taskbars, hidden from view.
+    EXPECT_TRUE(waitUntil([&] { return !x().isViewable(w); })) << "not minimised";
+    EXPECT_TRUE(x().inClientList(w));
+    EXPECT_TRUE(waitUntil([&] { return !x().skipsTaskbar(w) && x().hasNetWmState(w, "_NET_WM_STATE_HIDDEN"); }));
+    EXPECT_TRUE(app.running());
+
+    // Activated from the list: back in view, and off the taskbar again.
+    input().xdotool({"windowactivate", std::to_string(w)});
+    EXPECT_TRUE(waitUntil([&] { return x().isViewable(w); })) << "not given back";
+    EXPECT_TRUE(waitUntil([&] { return x().skipsTaskbar(w); }));
+    EXPECT_EQ(x().geometry(w), (Rect{60, 40, 370, 153}));
+}
+
+}  // namespace
+}  // namespace zentik::e2e
