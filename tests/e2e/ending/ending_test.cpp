@@ -1,6 +1,7 @@
 // Every way the real program ends: the signals a session or a terminal sends, the
 // display going away under it, the error box's quit-without-saving choice, and a
 // minimise on a desktop without a notification area.
+#include "support/menu.h"
 #include "support/e2e.h"
 
 #include <gtest/gtest.h>
@@ -171,7 +172,10 @@ TEST_F(NoTrayTest, MinimiseLeavesAWindowTheWindowManagerListsAndGivesBack)
     ASSERT_TRUE(menu.has_value()) << "no menu";
     const auto item = x().geometry(*menu);
     ASSERT_TRUE(item.has_value());
-    input().clickAt(item->centreX(), item->centreY());
+    {
+        const auto [ix, iy] = firstMenuItem(*item);
+        input().clickAt(ix, iy);
+    }
 
     // Minimised, yet listed: in the window manager's list, on taskbars, hidden from view.
     EXPECT_TRUE(waitUntil([&] { return !x().isViewable(w); })) << "not minimised";

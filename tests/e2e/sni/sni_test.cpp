@@ -2,6 +2,7 @@
 // a private D-Bus with a stand-in watcher makes Qt show the icon as an item, and the
 // host's requests come with dbus-send. The host's ContextMenu request returns at once
 // and the menu opens after it; Activate shows the hidden window, as a left click does.
+#include "support/menu.h"
 #include "support/e2e.h"
 
 #include <gtest/gtest.h>
@@ -120,10 +121,11 @@ TEST_F(SniTest, ContextMenuReturnsAtOnceThenTheMenuOpensAndActivateShowsTheWindo
     });
     ASSERT_TRUE(menu.has_value()) << "no menu opened";
 
-    // Its one item, "最小化", hides the window.
+    // Its first item, "最小化", hides the window.
     const auto item = desktop.x().geometry(*menu);
     ASSERT_TRUE(item.has_value());
-    desktop.input().clickAt(item->centreX(), item->centreY());
+    const auto [ix, iy] = firstMenuItem(*item);
+    desktop.input().clickAt(ix, iy);
     ASSERT_TRUE(app.waitForNoWindow()) << "the menu's item did not hide the window";
 
     // Activate, the host's left click, brings it back.

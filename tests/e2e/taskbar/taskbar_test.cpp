@@ -3,6 +3,7 @@
 // and off, hidden with "最小化" and shown from the tray, the round layout and
 // back, the About window opened and closed) its one X window still carries
 // SKIP_TASKBAR and SKIP_PAGER, keeps its id, and a tint2 taskbar lists nothing of it.
+#include "support/menu.h"
 #include "support/e2e.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,10 @@ TEST_P(TaskbarTest, NoStepPutsTheProgramOnTheTaskbarOrMakesItsWindowAnew)
         ASSERT_TRUE(menu.has_value()) << "no menu";
         const auto item = x().geometry(*menu);
         ASSERT_TRUE(item.has_value());
-        input().clickAt(item->centreX(), item->centreY());
+        {
+        const auto [ix, iy] = firstMenuItem(*item);
+        input().clickAt(ix, iy);
+    }
         ASSERT_TRUE(app.waitForNoWindow());
         EXPECT_EQ(taskbarPixels(), 0) << "listed while hidden";
         const auto icons = x().trayIcons();
