@@ -3,7 +3,7 @@
 # started only after the one before it answers, and stopped again by the exact
 # process ids this script started.
 #
-#   desktop.sh start [--no-tray] [--taskbar] [--watch PID]
+#   desktop.sh start [--no-tray] [--taskbar] [--screen WxH] [--dpi N] [--watch PID]
 #       Starts the desktop and prints shell assignments for eval:
 #       DISPLAY, XDG_RUNTIME_DIR and ZENTIK_DESKTOP_STATE (the state folder,
 #       which holds the process ids, the logs and the runtime folder).
@@ -11,10 +11,13 @@
 #       caller that is killed outright leaves nothing running. With --taskbar,
 #       a tint2 taskbar runs along the bottom left: every window it lists gets a
 #       button filled with magenta (#FF00FF), so a screenshot shows what it lists.
+#       --screen sets the screen size (default 1280x1024); --dpi N merges
+#       "Xft.dpi: N" into the X resources, as a desktop set to N/96 scale does
+#       (192 is 200 %).
 #   desktop.sh stop STATE
 #       Stops what "start" started (TERM, then KILL after a short wait) and
 #       removes the state folder.
-#   desktop.sh run [--no-tray] [--taskbar] -- CMD [ARGS...]
+#   desktop.sh run [--no-tray] [--taskbar] [--screen WxH] [--dpi N] -- CMD [ARGS...]
 #       Runs CMD on a fresh desktop, stops the desktop on every way out and
 #       returns CMD's exit code.
 #   desktop.sh xtool
@@ -37,7 +40,7 @@ die() {
 }
 
 usage() {
-  sed -n '6,24s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
+  sed -n '6,25s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
   exit 2
 }
 
@@ -120,7 +123,7 @@ start_xvfb() {
     # -displayfd: Xvfb writes the number once it accepts connections.
     # -noreset: otherwise the server resets when its last client leaves,
     # and whoever connects during that moment is refused.
-    setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset -displayfd 3 \
+    setsid Xvfb ":$n" -screen 0 "${screen_size}x24" -nolisten tcp -noreset -displayfd 3 \
       3>"$state/displayfd" </dev/null >"$state/Xvfb.log" 2>&1 &
     pid=$!
     while alive "$pid" && [[ ! -s $state/displayfd ]] && (($(now_ms) <= deadline)); do
@@ -234,12 +237,22 @@ cmd_watch() { # PID STATE
   [[ -d $2 ]] && cmd_stop "$2"
 }
 
+# The desktop's scale, as desktops announce it to X clients: Xft.dpi.
+set_dpi() {
+  command -v xrdb >/dev/null || { echo "desktop.sh: xrdb is missing (bash scripts/install-deps.sh)" >&2; return 1; }
+  printf 'Xft.dpi:\t%s\n' "$dpi" | xrdb -nocpp -merge \
+    || { echo "desktop.sh: xrdb could not set Xft.dpi" >&2; return 1; }
+}
+
 cmd_start() {
   local tray=1 taskbar=0 watch=
+  screen_size=1280x1024 dpi=
   while (($#)); do
     case $1 in
       --no-tray) tray=0 ;;
       --taskbar) taskbar=1 ;;
+      --screen) [[ $# -ge 2 && $2 =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || usage; screen_size=$2; shift ;;
+      --dpi) [[ $# -ge 2 && $2 =~ ^[1-9][0-9]*$ ]] || usage; dpi=$2; shift ;;
       --watch) [[ $# -ge 2 ]] || usage; watch=$2; shift ;;
       *) usage ;;
     esac
@@ -264,7 +277,8 @@ cmd_start() {
   mkdir -m 0700 "$state/runtime" "$state/config" "$state/cache"
   export XDG_RUNTIME_DIR=$state/runtime
   # Anything that goes wrong from here on takes down what already runs.
-  if ! start_xvfb || ! start_openbox || { ((tray)) && ! start_trayer; } || { ((taskbar)) && ! start_taskbar; }; then
+  if ! start_xvfb || { [[ -n $dpi ]] && ! set_dpi; } || ! start_openbox || { ((tray)) && ! start_trayer; } \
+    || { ((taskbar)) && ! start_taskbar; }; then
     cmd_stop "$state"
     exit 1
   fi
@@ -318,6 +332,7 @@ cmd_run() {
   while (($#)) && [[ $1 != -- ]]; do
     case $1 in
       --no-tray | --taskbar) opts+=("$1") ;;
+      --screen | --dpi) [[ $# -ge 2 ]] || usage; opts+=("$1" "$2"); shift ;;
       *) usage ;;
     esac
     shift

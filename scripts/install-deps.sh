@@ -29,6 +29,8 @@ if [ "${1:-}" = "--tests" ]; then
     libgtest-dev libbenchmark-dev
     # tests: a second tray host with a taskbar, xclock to measure against
     tint2 x11-apps
+    # tests: a desktop scale through Xft.dpi (xrdb), and a clock frozen at one instant
+    x11-xserver-utils faketime
     # tests: validators of the desktop entry and the AppStream metainfo
     desktop-file-utils appstream
     # fuzzing and sanitizer runtimes (clang's libFuzzer)

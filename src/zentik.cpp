@@ -63,9 +63,10 @@ int main(int argc, char** argv)
     }
     if (!chooseDisplay())
         return 1;
-    // The main window is laid out in device pixels: no scaling to the screen's resolution.
-    if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // The window follows the desktop's scale in whole steps only (1.5 stays 1, 2 and 3
+    // stay themselves): every control grows by the same whole factor and the clock's
+    // pixels become exact N x N blocks, never smeared by a fractional factor.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
     // The clock repaints a 102 x 102 picture ten times a second; sent over the socket it
     // costs less than a shared-memory image, whose completion must be waited for.
     if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM"))

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zentik {
@@ -27,6 +28,14 @@ double TFormvajon::scaleFor(double logicalDpi, double devicePixelRatio)
     return logicalDpi / 96.0;
 }
 
+double TFormvajon::logicalScaleFor(double logicalDpi, double devicePixelRatio)
+{
+    if (devicePixelRatio <= 0.0)
+        devicePixelRatio = 1.0;
+    // Never smaller than designed, as on an unscaled screen.
+    return std::max(1.0, scaleFor(logicalDpi * devicePixelRatio, 1.0) / devicePixelRatio);
+}
+
 TFormvajon::TFormvajon(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
@@ -35,7 +44,7 @@ TFormvajon::TFormvajon(QWidget* parent)
     setSizeGripEnabled(false);
 
     QScreen* screen = targetScreen();
-    const double scale = screen ? scaleFor(screen->logicalDotsPerInchY(), screen->devicePixelRatio()) : 1.0;
+    const double scale = screen ? logicalScaleFor(screen->logicalDotsPerInchY(), screen->devicePixelRatio()) : 1.0;
     auto scaled = [scale](int designed) { return static_cast<int>(std::lround(designed * scale)); };
 
     QFont font(QString::fromUtf8(MemoFontFamily));

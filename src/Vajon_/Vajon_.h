@@ -31,6 +31,11 @@ public:
     // The factor the designed sizes are scaled by on a screen of this logical
     // resolution when the toolkit does not scale on its own (device pixel ratio 1).
     static double scaleFor(double logicalDpi, double devicePixelRatio);
+    // The factor for the window's own (logical) sizes on a screen the toolkit scales
+    // by a whole devicePixelRatio, reporting what the ratio leaves of the desktop's
+    // resolution as logicalDpi: the window ends up as many device pixels as it would
+    // unscaled at the desktop's full resolution.
+    static double logicalScaleFor(double logicalDpi, double devicePixelRatio);
 
     void setVisible(bool visible) override;
 

@@ -17,6 +17,8 @@ RasterView::RasterView(QWidget* parent, int width, int height)
 void RasterView::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
+    // On a scaled screen each picture pixel becomes an exact block of device pixels.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRect r = event->rect();
     p.drawImage(r.topLeft(), image_, r);
 }

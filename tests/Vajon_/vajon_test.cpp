@@ -261,5 +261,19 @@ INSTANTIATE_TEST_SUITE_P(Resolutions, ScaleTest,
                          ::testing::Values(ScaleCase{96, 1, 1}, ScaleCase{72, 1, 1}, ScaleCase{120, 1, 1.25},
                                            ScaleCase{192, 1, 2}, ScaleCase{96, 2, 1}, ScaleCase{192, 2, 1}));
 
+// On a scaled screen the window keeps the device size it has unscaled at the
+// desktop's full resolution (logical dpi times the ratio).
+class LogicalScaleTest : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(LogicalScaleTest, KeepsTheDeviceSizeOfTheUnscaledWindow)
+{
+    EXPECT_DOUBLE_EQ(TFormvajon::logicalScaleFor(GetParam().dpi, GetParam().ratio), GetParam().scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, LogicalScaleTest,
+                         ::testing::Values(ScaleCase{96, 1, 1}, ScaleCase{72, 1, 1}, ScaleCase{144, 1, 1.5},
+                                           ScaleCase{96, 2, 1}, ScaleCase{120, 2, 1.25}, ScaleCase{48, 2, 1},
+                                           ScaleCase{112, 3, 1.1666666666666667}, ScaleCase{96, 3, 1}));
+
 } // namespace
 } // namespace zentik::test

@@ -65,6 +65,8 @@ Desktop::Desktop(DesktopOptions options)
     std::vector<std::string> argv{"bash", script().string(), "start", "--watch", std::to_string(getpid())};
     if (!options.tray) argv.push_back("--no-tray");
     if (options.taskbar) argv.push_back("--taskbar");
+    if (!options.screen.empty()) argv.insert(argv.end(), {"--screen", options.screen});
+    if (options.dpi > 0) argv.insert(argv.end(), {"--dpi", std::to_string(options.dpi)});
     const CommandResult r = runCommand(argv, 120s);
     if (!r.ok()) {
         restoreEnvironment();
