@@ -12,7 +12,12 @@
 #   CPU         - user + system time of the whole process per second of wall
 #                 time, over SECONDS (default 60) of steady state, after a
 #                 warm-up of ZENTIK_MEASURE_WARMUP seconds (default 5);
-#   peak RSS    - the highest resident memory (VmHWM) at the end.
+#   memory      - at the end: the highest resident set (VmHWM), the resident
+#                 set now (Rss) and its private part (Private_Clean +
+#                 Private_Dirty of /proc/PID/smaps_rollup): the pages no other
+#                 process shares, which is what the program itself costs; the
+#                 rest of the resident set is shared library pages.
+# The load average before and after is printed too: the machine may be shared.
 # zentik is built in build/ (as run.sh does) unless ZENTIK_BINARY names one.
 # It runs from a copy in a temporary folder, without a settings file, so it
 # starts with its defaults.
@@ -103,6 +108,9 @@ cpu_ticks() { # utime + stime of a process, in clock ticks
   echo $((fields[11] + fields[12]))
 }
 peak_kb() { awk '/^VmHWM:/ { print $2 }' /proc/"$1"/status; }
+rss_kb() { awk '/^Rss:/ { print $2 }' /proc/"$1"/smaps_rollup; }
+private_kb() { awk '/^Private_(Clean|Dirty):/ { kb += $2 } END { print kb + 0 }' /proc/"$1"/smaps_rollup; }
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 say "warming up for $warmup s, then measuring for $seconds s"
 sleep "$warmup"
@@ -112,23 +120,32 @@ w0=$EPOCHREALTIME
 sleep "$seconds"
 for name in zentik xclock; do ticks1[$name]=$(cpu_ticks "${pid_of[$name]}") || die "$name ended"; done
 w1=$EPOCHREALTIME
-declare -A peak
-for name in zentik xclock; do peak[$name]=$(peak_kb "${pid_of[$name]}"); done
+declare -A peak rss private
+for name in zentik xclock; do
+  peak[$name]=$(peak_kb "${pid_of[$name]}")
+  rss[$name]=$(rss_kb "${pid_of[$name]}")
+  private[$name]=$(private_kb "${pid_of[$name]}")
+done
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 hz=$(getconf CLK_TCK)
 
 awk -v hz="$hz" -v w0="$w0" -v w1="$w1" -v display="$DISPLAY" \
   -v zp="${paint_ms[zentik]}" -v xp="${paint_ms[xclock]}" \
   -v zt=$((ticks1[zentik] - ticks0[zentik])) -v xt=$((ticks1[xclock] - ticks0[xclock])) \
-  -v zm="${peak[zentik]}" -v xm="${peak[xclock]}" '
+  -v zm="${peak[zentik]}" -v xm="${peak[xclock]}" \
+  -v zr="${rss[zentik]}" -v xr="${rss[xclock]}" -v zv="${private[zentik]}" -v xv="${private[xclock]}" \
+  -v lb="$load_before" -v la="$load_after" '
   function ratio(a, b) { return b > 0 ? sprintf("%.2f", a / b) : "-" }
   BEGIN {
     wall = w1 - w0
     zc = zt / hz / wall * 1000; xc = xt / hz / wall * 1000
     printf "\nzentik and xclock -update 0.1 on %s (Xvfb 1280x1024x24), %.1f s of steady state\n", display, wall
-    printf "CPU resolution: 1/%d s over the whole window\n\n", hz
+    printf "CPU resolution: 1/%d s over the whole window; load average %s before, %s after\n\n", hz, lb, la
     printf "%-28s %12s %12s %10s\n", "", "zentik", "xclock", "ratio"
     printf "%-28s %12.1f %12.1f %10s\n", "first painted clock (ms)", zp, xp, ratio(zp, xp)
     printf "%-28s %12.2f %12.2f %10s\n", "CPU time (ms per second)", zc, xc, ratio(zc, xc)
     printf "%-28s %12.3f %12.3f %10s\n", "CPU (% of one core)", zc / 10, xc / 10, ratio(zc, xc)
     printf "%-28s %12.1f %12.1f %10s\n", "peak resident memory (MB)", zm / 1024, xm / 1024, ratio(zm, xm)
+    printf "%-28s %12.1f %12.1f %10s\n", "resident memory (MB)", zr / 1024, xr / 1024, ratio(zr, xr)
+    printf "%-28s %12.2f %12.2f %10s\n", "private memory (MB)", zv / 1024, xv / 1024, ratio(zv, xv)
   }'
