@@ -2,6 +2,7 @@
 #include "command_line.h"
 #include "raster/qt_text.h"
 #include "Vajon_/Vajon_.h"
+#include "zentik_/after_first_paint.h"
 #include "zentik_/classic_style.h"
 #include "inifile_/settings_path.h"
 #include "zentik_/formmein.h"
@@ -83,8 +84,6 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(zentik::programIcon());
 
     zentik::Tformmein formmein;
-    formmein.Formvajon = new zentik::TFormvajon(&formmein); // hidden until asked for
-    new zentik::Unminimiser(formmein.Formvajon); // never left minimised behind its modal block
 
     // The desktop session's save or end request saves the settings like a close does; at the
     // session's end nobody answers a box, so a refused save goes to standard error and the
@@ -109,6 +108,13 @@ int main(int argc, char** argv)
     zentik::LastStateSaver::update(formmein.settingsSnapshot());
 
     formmein.show();
+    // The About window is not needed for the first picture: built once the clock shows.
+    zentik::afterFirstPaint(&formmein, [&formmein] {
+        if (formmein.Formvajon)
+            return;
+        formmein.Formvajon = new zentik::TFormvajon(&formmein); // hidden until asked for
+        new zentik::Unminimiser(formmein.Formvajon); // never left minimised behind its modal block
+    });
     const int rc = app.exec();
     // Ended the ordinary way: saved, or the user chose to quit without saving.
     zentik::LastStateSaver::disarm();

@@ -1,7 +1,12 @@
 #include "zentik_/raster_view.h"
 
+#include "raster/changed_area.h"
+
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
+
+#include <algorithm>
 
 namespace zentik {
 
@@ -12,6 +17,25 @@ RasterView::RasterView(QWidget* parent, int width, int height)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void RasterView::changed()
+{
+    const std::uint32_t* now = canvas_.bits();
+    const std::size_t count = static_cast<std::size_t>(canvas_.width()) * static_cast<std::size_t>(canvas_.height());
+    if (shown_.size() != count) {
+        shown_.assign(now, now + count);
+        update();
+        return;
+    }
+    // Bands of 8 rows: a diagonal hand costs a few narrow rectangles, not its bounding box.
+    QRegion region;
+    for (const Rect& r : ChangedBands(shown_.data(), now, canvas_.width(), canvas_.height(), 8))
+        region += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    if (region.isEmpty())
+        return;
+    std::copy(now, now + count, shown_.begin());
+    update(region);
 }
 
 void RasterView::paintEvent(QPaintEvent* event)

@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace zentik {
 
@@ -16,8 +18,9 @@ public:
     RasterView(QWidget* parent, int width, int height);
 
     RasterCanvas& canvas() { return canvas_; }
-    // Repaints the control after its canvas changed.
-    void changed() { update(); }
+    // Repaints the control after its canvas changed: only the bands of pixels that
+    // differ from what it last showed, so a clock tick sends its hands, not the picture.
+    void changed();
 
     // Mouse events as the image control reports them: position in the image's own coordinates.
     std::function<void(QMouseEvent*)> onPress;
@@ -35,6 +38,7 @@ protected:
 private:
     RasterCanvas canvas_;
     QImage image_; // shares canvas_'s pixels, no copy per paint
+    std::vector<std::uint32_t> shown_; // the pixels as last sent to the screen
 };
 
 } // namespace zentik
