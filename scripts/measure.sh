@@ -16,7 +16,9 @@
 #                 set now (Rss) and its private part (Private_Clean +
 #                 Private_Dirty of /proc/PID/smaps_rollup): the pages no other
 #                 process shares, which is what the program itself costs; the
-#                 rest of the resident set is shared library pages.
+#                 rest of the resident set is shared library pages. Library
+#                 pages that no other running process maps count as private
+#                 too; "written" (Private_Dirty) is the program's own data.
 # The load average before and after is printed too: the machine may be shared.
 # zentik is built in build/ (as run.sh does) unless ZENTIK_BINARY names one.
 # It runs from a copy in a temporary folder, without a settings file, so it
@@ -110,6 +112,7 @@ cpu_ticks() { # utime + stime of a process, in clock ticks
 peak_kb() { awk '/^VmHWM:/ { print $2 }' /proc/"$1"/status; }
 rss_kb() { awk '/^Rss:/ { print $2 }' /proc/"$1"/smaps_rollup; }
 private_kb() { awk '/^Private_(Clean|Dirty):/ { kb += $2 } END { print kb + 0 }' /proc/"$1"/smaps_rollup; }
+dirty_kb() { awk '/^Private_Dirty:/ { print $2 }' /proc/"$1"/smaps_rollup; }
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 say "warming up for $warmup s, then measuring for $seconds s"
@@ -120,11 +123,12 @@ w0=$EPOCHREALTIME
 sleep "$seconds"
 for name in zentik xclock; do ticks1[$name]=$(cpu_ticks "${pid_of[$name]}") || die "$name ended"; done
 w1=$EPOCHREALTIME
-declare -A peak rss private
+declare -A peak rss private dirty
 for name in zentik xclock; do
   peak[$name]=$(peak_kb "${pid_of[$name]}")
   rss[$name]=$(rss_kb "${pid_of[$name]}")
   private[$name]=$(private_kb "${pid_of[$name]}")
+  dirty[$name]=$(dirty_kb "${pid_of[$name]}")
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 hz=$(getconf CLK_TCK)
@@ -134,7 +138,7 @@ awk -v hz="$hz" -v w0="$w0" -v w1="$w1" -v display="$DISPLAY" \
   -v zt=$((ticks1[zentik] - ticks0[zentik])) -v xt=$((ticks1[xclock] - ticks0[xclock])) \
   -v zm="${peak[zentik]}" -v xm="${peak[xclock]}" \
   -v zr="${rss[zentik]}" -v xr="${rss[xclock]}" -v zv="${private[zentik]}" -v xv="${private[xclock]}" \
-  -v lb="$load_before" -v la="$load_after" '
+  -v zd="${dirty[zentik]}" -v xd="${dirty[xclock]}" -v lb="$load_before" -v la="$load_after" '
   function ratio(a, b) { return b > 0 ? sprintf("%.2f", a / b) : "-" }
   BEGIN {
     wall = w1 - w0
@@ -148,4 +152,5 @@ awk -v hz="$hz" -v w0="$w0" -v w1="$w1" -v display="$DISPLAY" \
     printf "%-28s %12.1f %12.1f %10s\n", "peak resident memory (MB)", zm / 1024, xm / 1024, ratio(zm, xm)
     printf "%-28s %12.1f %12.1f %10s\n", "resident memory (MB)", zr / 1024, xr / 1024, ratio(zr, xr)
     printf "%-28s %12.2f %12.2f %10s\n", "private memory (MB)", zv / 1024, xv / 1024, ratio(zv, xv)
+    printf "%-28s %12.2f %12.2f %10s\n", "  of it written (MB)", zd / 1024, xd / 1024, ratio(zd, xd)
   }'
