@@ -24,7 +24,7 @@ namespace zentik::e2e {
 struct DesktopOptions {
     bool tray = true;  // start the system-tray host
     bool taskbar = false;  // start a tint2 taskbar whose task buttons are magenta
-    std::string screen;  // "WxH"; empty: the script's default size
+    std::string screen{};  // "WxH"; empty: the script's default size
     int dpi = 0;         // Xft.dpi announced to the programs; 0: none
 };
 
