@@ -110,10 +110,11 @@ int main(int argc, char** argv)
     formmein.show();
     // The About window is not needed for the first picture: built once the clock shows.
     zentik::afterFirstPaint(&formmein, [&formmein] {
-        if (formmein.Formvajon)
+        if (formmein.Formvajon())
             return;
-        formmein.Formvajon = new zentik::TFormvajon(&formmein); // hidden until asked for
-        new zentik::Unminimiser(formmein.Formvajon); // never left minimised behind its modal block
+        auto* about = new zentik::TFormvajon(&formmein); // hidden until asked for
+        formmein.setFormvajon(about);
+        new zentik::Unminimiser(about); // never left minimised behind its modal block
     });
     const int rc = app.exec();
     // Ended the ordinary way: saved, or the user chose to quit without saving.

@@ -131,13 +131,13 @@ void TTaskTrayMini::SetIcon(std::uint8_t Mode, const TIcon& Icon, std::string_vi
     iconData_.setSzTip(Tip);
 
     switch (Mode) {
-    case 0:
+    case NIM_ADD:
         shell_.Add(iconData_, Icon);
         break;
-    case 1:
+    case NIM_MODIFY:
         shell_.Modify(iconData_, Icon);
         break;
-    case 2:
+    case NIM_DELETE:
         shell_.Delete(iconData_, Icon);
         break;
     default:

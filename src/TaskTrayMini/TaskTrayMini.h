@@ -45,6 +45,9 @@ inline constexpr std::int32_t WM_MBUTTONDOWN = 0x0207;
 inline constexpr std::int32_t WM_MBUTTONUP = 0x0208;
 inline constexpr std::int32_t WM_MBUTTONDBLCLK = 0x0209;
 
+// SetIcon's modes, named as the shell names its messages.
+enum TrayIconMode : std::uint8_t { NIM_ADD = 0, NIM_MODIFY = 1, NIM_DELETE = 2 };
+
 class TTaskTrayMini;
 
 using TMouseEvent =
@@ -112,7 +115,7 @@ public:
     TTaskTrayMini(const TTaskTrayMini&) = delete;
     TTaskTrayMini& operator=(const TTaskTrayMini&) = delete;
     // Releases the record. The icon stays in the notification area unless the
-    // owner deleted it first (SetIcon with Mode 2); the ID is never handed out again.
+    // owner deleted it first (SetIcon with NIM_DELETE); the ID is never handed out again.
     ~TTaskTrayMini();
 
     // Fired on a left release, left press, middle release, middle press.
@@ -136,8 +139,8 @@ public:
     void SetEnableMMouseDown(bool Value) { enableMMouseDown_ = Value; }
 
     // Fills the record from the icon and the tip (UTF-8, cut to whole characters
-    // within 63 bytes), then Mode 0 adds the icon, 1 modifies it, 2 deletes it;
-    // any other Mode sends nothing.
+    // within 63 bytes), then NIM_ADD adds the icon, NIM_MODIFY modifies it and
+    // NIM_DELETE deletes it; any other Mode sends nothing.
     void SetIcon(std::uint8_t Mode, const TIcon& Icon, std::string_view Tip);
 
     std::int32_t IconID() const { return iconID_; }

@@ -73,7 +73,7 @@ private:
 //   auto* tray = new QtTaskTray(window);
 //   tray->component().OnMouseDown = ...;
 //   tray->setPopupMenu(menu);
-//   tray->SetIcon(0, icon, "Velmora");   // add; 1 modify, 2 delete
+//   tray->SetIcon(NIM_ADD, icon, "Velmora");   // or NIM_MODIFY, NIM_DELETE
 class QtTaskTray final : public QObject, private TrayOwner, private TrayDesktop {
 public:
     explicit QtTaskTray(QWidget* owner);

@@ -2,22 +2,25 @@
 
 #include "TaskTrayMini/qt_task_tray.h"
 #include "Vajon_/Vajon_.h"
+#include "inifile_/settings_path.h"
 #include "raster/qt_text.h"
 #include "zentik_/classic_style.h"
+#include "zentik_/client_area.h"
 #include "zentik_/contrast_status_bar.h"
 #include "zentik_/copy_menu.h"
 #include "zentik_/datetime_tool.h"
 #include "zentik_/enter_click.h"
 #include "zentik_/magnifier.h"
+#include "zentik_/minimiser.h"
 #include "zentik_/options_menu.h"
 #include "zentik_/picker_keys.h"
 #include "zentik_/portal_pick.h"
-#include "zentik_/minimiser.h"
 #include "zentik_/pictures.h"
-#include "inifile_/settings_path.h"
+#include "zentik_/qt_settings_window.h"
 #include "zentik_/raster_view.h"
 #include "zentik_/readout_font.h"
 #include "zentik_/refused_save_box.h"
+#include "zentik_/reposition_on_expose.h"
 #include "zentik_/status_bar.h"
 #include "zentik_/x11_screen_reader.h"
 #include "zentik_/x11_window.h"
@@ -59,82 +62,38 @@ QFont gothic(const char* family, int pixels)
     return crisp(f); // control text is drawn crisp, like the face's numerals
 }
 
-// The client area: a press on its bare background (or on the colour pattern, which
-// is part of it) moves the window, as a press on a title bar would.
-class ClientArea : public QWidget {
-public:
-    ClientArea(QWidget* parent, std::function<void(QMouseEvent*)> press,
-               std::function<void(QMouseEvent*)> move, std::function<void(QMouseEvent*)> release)
-        : QWidget(parent), press_(std::move(press)), move_(std::move(move)), release_(std::move(release))
-    {
-    }
+QLineEdit* readout(QWidget* parent, const QRect& place, const char* hint)
+{
+    auto* box = new QLineEdit(parent);
+    box->setGeometry(place);
+    box->setToolTip(QString::fromUtf8(hint));
+    box->setFrame(true);
+    box->setTextMargins(-2, 0, -2, 0); // the readouts fill their narrow boxes
+    box->setContentsMargins(0, 0, 0, 0);
+    return box;
+}
 
-protected:
-    void mousePressEvent(QMouseEvent* e) override { press_(e); }
-    void mouseMoveEvent(QMouseEvent* e) override { move_(e); }
-    void mouseReleaseEvent(QMouseEvent* e) override { release_(e); }
+QPushButton* glyphButton(QWidget* parent, const QRect& place, const char* hint, Glyph glyph)
+{
+    auto* button = new QPushButton(parent);
+    button->setGeometry(place);
+    button->setToolTip(QString::fromUtf8(hint));
+    button->setIcon(buttonGlyph(glyph));
+    button->setIconSize(glyphSize(glyph));
+    button->setFocusPolicy(Qt::StrongFocus);
+    clickOnEnter(button);
+    return button;
+}
 
-private:
-    std::function<void(QMouseEvent*)> press_, move_, release_;
-};
-
-// Puts a just-shown window back at its position on its first exposure, then goes away.
-// A move reported while the window manager is still framing the window can leave the
-// toolkit with a stale position; under load it arrives after any zero-delay timer, but
-// always before the window is first exposed, since the frame is placed before it maps.
-class RepositionOnExpose : public QObject {
-public:
-    RepositionOnExpose(QWindow* handle, QWidget* window, QPoint wanted)
-        : QObject(handle), window_(window), wanted_(wanted)
-    {
-        handle->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        const bool exposed = event->type() == QEvent::Expose;
-        if ((exposed || event->type() == QEvent::Hide) && !done_) {
-            done_ = true; // hidden before it was ever exposed: the next show brings its own
-            if (exposed && window_->pos() != wanted_)
-                window_->move(wanted_);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QWidget* window_;
-    QPoint wanted_;
-    bool done_ = false;
-};
+QTimer* tickEvery100ms(QObject* parent)
+{
+    auto* timer = new QTimer(parent);
+    timer->setInterval(100);
+    timer->setTimerType(Qt::CoarseTimer);
+    return timer;
+}
 
 } // namespace
-
-// The window as the settings see it: outer position and size, and the topmost band.
-class Tformmein::Window final : public SettingsWindow {
-public:
-    explicit Window(Tformmein* w) : w_(w) {}
-    int Top() const override { return w_->y(); }
-    int Left() const override { return w_->x(); }
-    void setTop(int top) override { w_->move(w_->x(), top); }
-    void setLeft(int left) override { w_->move(left, w_->y()); }
-    int Width() const override { return w_->width(); }
-    int Height() const override { return w_->height(); }
-    void setTopmost(bool topmost) override
-    {
-        // Toggled in place: no unmap, no move, no activation, and the same X window for good.
-        if (x11::available())
-            x11::setAbove(w_, topmost);
-        else if (QWindow* handle = w_->windowHandle())
-            handle->setFlag(Qt::WindowStaysOnTopHint, topmost);
-        if (w_->everShown_ && !w_->isVisible())
-            w_->show();
-    }
-
-private:
-    Tformmein* w_;
-};
 
 Tformmein::Tformmein(FormmeinSetup setup)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), setup_(std::move(setup))
@@ -161,11 +120,24 @@ Tformmein::Tformmein(FormmeinSetup setup)
         };
     }
     text_ = std::make_unique<QtTextRasterizer>();
-    settingsWindow_ = std::make_unique<Window>(this);
+    settingsWindow_ = std::make_unique<QtSettingsWindow>(this, everShown_);
 
-    buildControls();
+    ui_.client = new ClientArea(this, mover_);
+    ui_.client->setGeometry(FrameWidth, FrameWidth, 364, 147);
+    createClockArea();
+    createReadouts();
+    createColourBars();
+    createButtons();
+    createMenuAndTray();
+    createTimers();
+    createPickerAids();
+    stackInDesignedOrder();
+    chainTabStops();
     if (!setup_.trayReachable)
-        setup_.trayReachable = [this] { return Minimiser::iconDocked(TaskTrayMini1); };
+        setup_.trayReachable = [this] { return Minimiser::iconDocked(ui_.TaskTrayMini1); };
+    // The space key toggles the picker wherever the focus is in this window.
+    qApp->installEventFilter(this);
+
     // The designed place and size. The settings' screen clamp measures the window before any
     // layout applies, and a window placed before it exists keeps every later position as given
     // (even one equal to where it already stands) instead of leaving it to the window manager.
@@ -183,91 +155,69 @@ Tformmein::~Tformmein()
     FormDestroy();
 }
 
-void Tformmein::buildControls()
+void Tformmein::createClockArea()
 {
-    client = new ClientArea(
-        this, [this](QMouseEvent* e) { startMoveFromBackground(e); },
-        [this](QMouseEvent* e) {
-            if (clientDragging_)
-                mover_.follow(e->globalPosition().toPoint());
-        },
-        [this](QMouseEvent*) {
-            clientDragging_ = false;
-            mover_.end();
-        });
-    client->setGeometry(FrameWidth, FrameWidth, 364, 147);
+    ui_.imgColorPatan = new RasterView(ui_.client, PatternSize, PatternSize);
+    ui_.imgColorPatan->setGeometry(232, 0, 130, 130);
+    ui_.imgColorPatan->canvas().brush.Color = 0; // no picture until the first pattern
+    ui_.client->setDragThrough(ui_.imgColorPatan);
 
-    // Creation order is stacking order: where two controls touch, the later lies on top.
-    imgColorPatan = new RasterView(client, PatternSize, PatternSize);
-    imgColorPatan->setGeometry(232, 0, 130, 130);
-    imgColorPatan->canvas().brush.Color = 0; // no picture until the first pattern
+    ui_.Panel1 = new QWidget(ui_.client);
+    ui_.Panel1->setGeometry(0, 0, 102, 102);
+    ui_.Image1 = new RasterView(ui_.Panel1, PictureSize, PictureSize);
+    ui_.Image1->setGeometry(0, 0, 102, 102);
+    ui_.Image1->setToolTip(QStringLiteral("ダブルクリックでフォームワイド／シンプル"));
+    ui_.Image1->onPress = [this](QMouseEvent* e) { clockPressed(e); };
+    ui_.Image1->onMove = [this](QMouseEvent* e) { clockMoved(e); };
+    ui_.Image1->onRelease = [this](QMouseEvent* e) { clockReleased(e); };
+    ui_.Image1->onDoubleClick = [this](QMouseEvent* e) { clockDoubleClicked(e); };
 
-    Panel1 = new QWidget(client);
-    Panel1->setGeometry(0, 0, 102, 102);
-    Image1 = new RasterView(Panel1, PictureSize, PictureSize);
-    Image1->setGeometry(0, 0, 102, 102);
-    Image1->setToolTip(QStringLiteral("ダブルクリックでフォームワイド／シンプル"));
-    Image1->onPress = [this](QMouseEvent* e) {
-        Image1MouseDown(e->button(), e->buttons(), e->position().toPoint().x(), e->position().toPoint().y());
-    };
-    Image1->onMove = [this](QMouseEvent* e) {
-        if (mover_.following()) {
-            mover_.follow(e->globalPosition().toPoint());
-            return;
-        }
-        Image1MouseMove(e->buttons(), e->position().toPoint().x(), e->position().toPoint().y());
-    };
-    Image1->onRelease = [this](QMouseEvent*) { mover_.end(); };
-    Image1->onDoubleClick = [this](QMouseEvent* e) {
-        if (e->button() == Qt::LeftButton)
-            Image1DblClick();
-        Image1MouseDown(e->button(), e->buttons(), e->position().toPoint().x(), e->position().toPoint().y());
-    };
+    ui_.StatusBar1 = new StatusBarPanel(ui_.client);
+    ui_.StatusBar1->setGeometry(0, 130, 364, 17);
+}
 
+void Tformmein::createReadouts()
+{
+    ui_.edrgb16 = readout(ui_.client, {175, 0, 55, 18}, "RGBｶﾗｰ(16進値)");
+    ui_.Edrgb10 = readout(ui_.client, {103, 0, 72, 18}, "RGBｶﾗｰ(10進値)");
+    ui_.edBGR = readout(ui_.client, {175, 19, 55, 20}, "BGRｶﾗｰ(16進値)");
+    ui_.edRGB100 = readout(ui_.client, {103, 19, 72, 20}, "RGBカラー(100%)");
     const QFont pGothic12 = gothic("ＭＳ Ｐゴシック", 12);
-    edrgb16 = new QLineEdit(client);
-    edrgb16->setGeometry(175, 0, 55, 18);
-    edrgb16->setReadOnly(true);
-    edrgb16->setMaxLength(6);
-    edrgb16->setFont(pGothic12);
-    edrgb16->setToolTip(QStringLiteral("RGBｶﾗｰ(16進値)"));
+    ui_.edrgb16->setReadOnly(true);
+    ui_.edrgb16->setMaxLength(6);
+    ui_.edrgb16->setFont(pGothic12);
+    ui_.Edrgb10->setReadOnly(true);
+    ui_.Edrgb10->setFont(pGothic12);
+    for (auto [box, widest] : {std::pair{ui_.edrgb16, HexPattern}, std::pair{ui_.edBGR, HexPattern},
+                               std::pair{ui_.Edrgb10, TripletPattern}, std::pair{ui_.edRGB100, TripletPattern}})
+        fitReadout(box, widest);
 
-    bbtnpen = new QPushButton(client);
-    bbtnpen->setGeometry(71, 104, 25, 25);
-    bbtnpen->setToolTip(QStringLiteral("色取得"));
-    connect(bbtnpen, &QPushButton::clicked, this, [this] { bbtnpenClick(); });
+    rgb16Box_ = std::make_unique<QtTextBox>(ui_.edrgb16);
+    bgrBox_ = std::make_unique<QtTextBox>(ui_.edBGR);
+    rgb10Box_ = std::make_unique<QtTextBox>(ui_.Edrgb10);
+    rgb100Box_ = std::make_unique<QtTextBox>(ui_.edRGB100);
+    readouts_.emplace(ColourReadouts{*rgb16Box_, *bgrBox_, *rgb10Box_, *rgb100Box_});
 
-    StatusBar1 = new StatusBarPanel(client);
-    StatusBar1->setGeometry(0, 130, 364, 17);
-
-    Edrgb10 = new QLineEdit(client);
-    Edrgb10->setGeometry(103, 0, 72, 18);
-    Edrgb10->setReadOnly(true);
-    Edrgb10->setFont(pGothic12);
-    Edrgb10->setToolTip(QStringLiteral("RGBｶﾗｰ(10進値)"));
-
-    RadioGroup1 = new QGroupBox(QStringLiteral("色表示"), client);
-    RadioGroup1->setGeometry(174, 49, 56, 51);
-    RadioGroup1Items = new QButtonGroup(RadioGroup1);
+    ui_.RadioGroup1 = new QGroupBox(QStringLiteral("色表示"), ui_.client);
+    ui_.RadioGroup1->setGeometry(174, 49, 56, 51);
+    ui_.RadioGroup1Items = new QButtonGroup(ui_.RadioGroup1);
     const char* items[] = {"盤面", "文字"};
     for (int i = 0; i < 2; ++i) {
-        auto* item = new QRadioButton(QString::fromUtf8(items[i]), RadioGroup1);
+        auto* item = new QRadioButton(QString::fromUtf8(items[i]), ui_.RadioGroup1);
         item->setGeometry(6, 15 + 16 * i, 48, 16);
-        RadioGroup1Items->addButton(item, i);
+        ui_.RadioGroup1Items->addButton(item, i);
     }
     // Selecting an item, by the user or from code, runs the click handler.
-    connect(RadioGroup1Items, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+    connect(ui_.RadioGroup1Items, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
             RadioGroup1Click();
     });
+}
 
-    BitBtn1 = new QPushButton(client);
-    BitBtn1->setGeometry(47, 104, 25, 25);
-    BitBtn1->setToolTip(QStringLiteral("バージョン＆ヘルプ"));
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-
+void Tformmein::createColourBars()
+{
     auto channel = [this](QWidget*& panel, QScrollBar*& bar, int left, const QColor& color, const char* hint) {
-        panel = new QWidget(client);
+        panel = new QWidget(ui_.client);
         panel->setGeometry(left, 40, 23, 90);
         panel->setAutoFillBackground(true);
         QPalette pal = panel->palette();
@@ -287,132 +237,117 @@ void Tformmein::buildControls()
         own.setBrush(QPalette::Window, palette().brush(QPalette::Window));
         bar->setPalette(own);
     };
-    channel(pnlRed, scbred, 103, QColor(255, 0, 0), "Red");
-    channel(pnlGreen, scbgreen, 126, QColor(0, 255, 0), "Green");
-    channel(pnlBlue, scbblue, 149, QColor(0, 0, 255), "Blue");
+    channel(ui_.pnlRed, ui_.scbred, 103, QColor(255, 0, 0), "Red");
+    channel(ui_.pnlGreen, ui_.scbgreen, 126, QColor(0, 255, 0), "Green");
+    channel(ui_.pnlBlue, ui_.scbblue, 149, QColor(0, 0, 255), "Blue");
 
-    CheckBox1 = new QCheckBox(client);
-    CheckBox1->setGeometry(7, 108, 17, 17);
-    CheckBox1->setToolTip(QStringLiteral("常に前面表示"));
-    CheckBox1->setTristate(false);
+    redBar_ = std::make_unique<QtScrollBar>(ui_.scbred);
+    greenBar_ = std::make_unique<QtScrollBar>(ui_.scbgreen);
+    blueBar_ = std::make_unique<QtScrollBar>(ui_.scbblue);
+    bars_.emplace(ColourBars{*redBar_, *greenBar_, *blueBar_});
+}
+
+void Tformmein::createButtons()
+{
+    ui_.bbtnpen = glyphButton(ui_.client, {71, 104, 25, 25}, "色取得", Glyph::bbtnpen);
+    ui_.BitBtn1 = glyphButton(ui_.client, {47, 104, 25, 25}, "バージョン＆ヘルプ", Glyph::BitBtn1);
+    ui_.BitBtn2 = glyphButton(ui_.client, {24, 104, 25, 25}, "時刻設定", Glyph::BitBtn2);
+    ui_.BitBtn3 = glyphButton(ui_.client, {177, 104, 25, 25}, "終了", Glyph::BitBtn3);
+    ui_.bbtnIroPatan = glyphButton(ui_.client, {205, 104, 25, 25}, "カラーパターン変更", Glyph::bbtnIroPatan);
+    setGlyphMargin(ui_.bbtnpen, 0);
+    connect(ui_.bbtnpen, &QPushButton::clicked, this, [this] { bbtnpenClick(); });
+    connect(ui_.BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(ui_.BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(ui_.BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    connect(ui_.bbtnIroPatan, &QPushButton::clicked, this, [this] { bbtnIroPatanClick(); });
+
+    ui_.CheckBox1 = new QCheckBox(ui_.client);
+    ui_.CheckBox1->setGeometry(7, 108, 17, 17);
+    ui_.CheckBox1->setToolTip(QStringLiteral("常に前面表示"));
+    ui_.CheckBox1->setTristate(false);
     // A change of state, by the user or from code, runs the click handler.
-    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool) { CheckBox1Click(); });
+    connect(ui_.CheckBox1, &QCheckBox::toggled, this, [this](bool) { CheckBox1Click(); });
+}
 
-    BitBtn2 = new QPushButton(client);
-    BitBtn2->setGeometry(24, 104, 25, 25);
-    BitBtn2->setToolTip(QStringLiteral("時刻設定"));
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+void Tformmein::createMenuAndTray()
+{
+    ui_.PopupMenu1 = new QMenu(this);
+    ui_.pmSaishou = ui_.PopupMenu1->addAction(QStringLiteral("最小化"));
+    connect(ui_.pmSaishou, &QAction::triggered, this, [this] { pmSaishouClick(); });
+    ui_.PopupMenu1->addSeparator();
+    ui_.PopupMenu1->addMenu(new CopyMenu([this] { return std::as_const(colour_).selected(); }, ui_.PopupMenu1));
+    ui_.PopupMenu1->addSeparator();
+    optionsMenu_ = new OptionsMenu(ui_.PopupMenu1, options_);
 
-    BitBtn3 = new QPushButton(client);
-    BitBtn3->setGeometry(177, 104, 25, 25);
-    BitBtn3->setToolTip(QStringLiteral("終了"));
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    if (!setup_.trayIcon)
+        return;
+    ui_.TaskTrayMini1 = new QtTaskTray(this);
+    ui_.TaskTrayMini1->setPopupMenu(ui_.PopupMenu1);
+    ui_.TaskTrayMini1->component().OnMouseDown = [this](TTaskTrayMini*, TMouseButton, TShiftState, int, int) {
+        TaskTrayMini1MouseDown();
+    };
+}
 
-    edBGR = new QLineEdit(client);
-    edBGR->setGeometry(175, 19, 55, 20);
-    edBGR->setToolTip(QStringLiteral("BGRｶﾗｰ(16進値)"));
-
-    bbtnIroPatan = new QPushButton(client);
-    bbtnIroPatan->setGeometry(205, 104, 25, 25);
-    bbtnIroPatan->setToolTip(QStringLiteral("カラーパターン変更"));
-    connect(bbtnIroPatan, &QPushButton::clicked, this, [this] { bbtnIroPatanClick(); });
-
-    edRGB100 = new QLineEdit(client);
-    edRGB100->setGeometry(103, 19, 72, 20);
-    edRGB100->setToolTip(QStringLiteral("RGBカラー(100%)"));
-
-    for (QLineEdit* e : {edrgb16, Edrgb10, edBGR, edRGB100}) {
-        e->setFrame(true);
-        e->setTextMargins(-2, 0, -2, 0); // the readouts fill their narrow boxes
-        e->setContentsMargins(0, 0, 0, 0);
-    }
-    for (auto [box, widest] : {std::pair{edrgb16, HexPattern}, std::pair{edBGR, HexPattern},
-                               std::pair{Edrgb10, TripletPattern}, std::pair{edRGB100, TripletPattern}})
-        fitReadout(box, widest);
-    const std::pair<QPushButton*, Glyph> glyphs[] = {{bbtnpen, Glyph::bbtnpen},
-                                                     {BitBtn1, Glyph::BitBtn1},
-                                                     {BitBtn2, Glyph::BitBtn2},
-                                                     {BitBtn3, Glyph::BitBtn3},
-                                                     {bbtnIroPatan, Glyph::bbtnIroPatan}};
-    for (const auto& [button, glyph] : glyphs) {
-        button->setIcon(buttonGlyph(glyph));
-        button->setIconSize(glyphSize(glyph));
-        button->setFocusPolicy(Qt::StrongFocus);
-        clickOnEnter(button);
-    }
-    setGlyphMargin(bbtnpen, 0);
-
-    // Tab order of the designed TabOrder values (panels are no tab stops themselves).
-    QWidget* chain[] = {bbtnpen, edrgb16, Edrgb10, RadioGroup1Items->button(0), RadioGroup1Items->button(1),
-                        BitBtn1, scbred, scbgreen, scbblue, CheckBox1, BitBtn2, BitBtn3, edBGR,
-                        bbtnIroPatan, edRGB100};
-    for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
-        QWidget::setTabOrder(chain[i], chain[i + 1]);
-
-    PopupMenu1 = new QMenu(this);
-    pmSaishou = PopupMenu1->addAction(QStringLiteral("最小化"));
-    connect(pmSaishou, &QAction::triggered, this, [this] { pmSaishouClick(); });
-    PopupMenu1->addSeparator();
-    PopupMenu1->addMenu(new CopyMenu([this] { return std::as_const(colour).selected(); }, PopupMenu1));
-    PopupMenu1->addSeparator();
-    optionsMenu_ = new OptionsMenu(PopupMenu1, options);
-
-    if (setup_.trayIcon) {
-        TaskTrayMini1 = new QtTaskTray(this);
-        TaskTrayMini1->setPopupMenu(PopupMenu1);
-        TaskTrayMini1->component().OnMouseDown = [this](TTaskTrayMini*, TMouseButton, TShiftState, int, int) {
-            TaskTrayMini1MouseDown();
-        };
-    }
-
-    redBar_ = std::make_unique<QtScrollBar>(scbred);
-    greenBar_ = std::make_unique<QtScrollBar>(scbgreen);
-    blueBar_ = std::make_unique<QtScrollBar>(scbblue);
-    rgb16Box_ = std::make_unique<QtTextBox>(edrgb16);
-    bgrBox_ = std::make_unique<QtTextBox>(edBGR);
-    rgb10Box_ = std::make_unique<QtTextBox>(Edrgb10);
-    rgb100Box_ = std::make_unique<QtTextBox>(edRGB100);
-
+void Tformmein::createTimers()
+{
     // Both timers run from creation to the end, also while the window is hidden,
     // a menu or a modal window is open, or the window is being moved.
-    tmrjikan = new QTimer(this);
-    tmrjikan->setInterval(100);
-    tmrjikan->setTimerType(Qt::CoarseTimer);
-    connect(tmrjikan, &QTimer::timeout, this, [this] { tmrjikanTimer(); });
-    tmrsyutok = new QTimer(this);
-    tmrsyutok->setInterval(100);
-    tmrsyutok->setTimerType(Qt::CoarseTimer);
-    connect(tmrsyutok, &QTimer::timeout, this, [this] { tmrsyutokTimer(); });
-    tmrjikan->start();
-    tmrsyutok->start();
+    ui_.tmrjikan = tickEvery100ms(this);
+    connect(ui_.tmrjikan, &QTimer::timeout, this, [this] { tmrjikanTimer(); });
+    ui_.tmrsyutok = tickEvery100ms(this);
+    connect(ui_.tmrsyutok, &QTimer::timeout, this, [this] { tmrsyutokTimer(); });
+    ui_.tmrjikan->start();
+    ui_.tmrsyutok->start();
+}
 
-    contrast_ = std::make_unique<ContrastStatusBar>(StatusBar1);
+void Tformmein::createPickerAids()
+{
+    contrast_ = std::make_unique<ContrastStatusBar>(ui_.StatusBar1);
     magnifier_ = std::make_unique<Magnifier>();
     if (setup_.portalBus || PortalPick::wanted()) {
         auto* picker = new PortalColorPicker(setup_.portalBus ? *setup_.portalBus : QDBusConnection::sessionBus(), this);
-        portalPick_ = new PortalPick(picker, StatusBar1, palette().color(QPalette::Button),
+        portalPick_ = new PortalPick(picker, ui_.StatusBar1, palette().color(QPalette::Button),
                                      [this](TColor picked) { loadPickedColour(picked); });
     }
+}
 
-    // The space key toggles the picker wherever the focus is in this window.
-    qApp->installEventFilter(this);
+void Tformmein::stackInDesignedOrder()
+{
+    // The designed creation order is the stacking order: where two controls touch
+    // (the three small buttons on the left overlap by a pixel or two), the later lies on top.
+    QWidget* order[] = {ui_.imgColorPatan, ui_.Panel1, ui_.edrgb16, ui_.bbtnpen, ui_.StatusBar1,
+                        ui_.Edrgb10, ui_.RadioGroup1, ui_.BitBtn1, ui_.pnlRed, ui_.pnlGreen,
+                        ui_.pnlBlue, ui_.CheckBox1, ui_.BitBtn2, ui_.BitBtn3, ui_.edBGR,
+                        ui_.bbtnIroPatan, ui_.edRGB100};
+    for (QWidget* w : order)
+        w->raise();
+}
+
+void Tformmein::chainTabStops()
+{
+    // Tab order of the designed TabOrder values (panels are no tab stops themselves).
+    QWidget* chain[] = {ui_.bbtnpen, ui_.edrgb16, ui_.Edrgb10, ui_.RadioGroup1Items->button(0),
+                        ui_.RadioGroup1Items->button(1), ui_.BitBtn1, ui_.scbred, ui_.scbgreen,
+                        ui_.scbblue, ui_.CheckBox1, ui_.BitBtn2, ui_.BitBtn3, ui_.edBGR,
+                        ui_.bbtnIroPatan, ui_.edRGB100};
+    for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
 
 void Tformmein::FormCreate()
 {
-    colour.ColorTarget = 0;
+    colour_.ColorTarget = 0;
     InitClockFace(face_, *text_);
-    RadioGroup1Items->button(colour.ColorTarget)->setChecked(true); // runs RadioGroup1Click
-    ProgramSettings state{colour.baniro, colour.mojiro, SavedTop, SavedLeft, stay, waid};
-    LoadSettings(settingsPath(), *settingsWindow_, setup_.monitors(), state);
-    options = LoadOptions(settingsPath());
+    ui_.RadioGroup1Items->button(colour_.ColorTarget)->setChecked(true); // runs RadioGroup1Click
+    LoadSettings(settingsPath(), *settingsWindow_, setup_.monitors(), settings_);
+    options_ = LoadOptions(settingsPath());
     optionsMenu_->refresh();
-    CheckBox1->setChecked(stay); // runs CheckBox1Click when the state changes
+    ui_.CheckBox1->setChecked(stay_); // runs CheckBox1Click when the state changes
     waidsinpl();
     colorToBar();
-    if (TaskTrayMini1)
-        TaskTrayMini1->SetIcon(0, programIcon(), QStringLiteral("Velmora"));
-    Picking = false;
+    if (ui_.TaskTrayMini1)
+        ui_.TaskTrayMini1->SetIcon(NIM_ADD, programIcon(), QStringLiteral("Velmora"));
+    Picking_ = false;
 }
 
 void Tformmein::FormShow()
@@ -420,10 +355,10 @@ void Tformmein::FormShow()
     bbtnIroPatanClick();
     activateWindow();
     setFocus(Qt::OtherFocusReason);
-    if (y() != SavedTop)
-        settingsWindow_->setTop(SavedTop);
-    if (x() != SavedLeft)
-        settingsWindow_->setLeft(SavedLeft);
+    if (y() != SavedTop_)
+        settingsWindow_->setTop(SavedTop_);
+    if (x() != SavedLeft_)
+        settingsWindow_->setLeft(SavedLeft_);
 }
 
 std::string Tformmein::settingsPath() const
@@ -437,13 +372,13 @@ std::string Tformmein::settingsPath() const
 
 SettingsSnapshot Tformmein::settingsSnapshot() const
 {
-    return {colour.baniro, colour.mojiro, y(), x(), stay, waid};
+    return {colour_.baniro, colour_.mojiro, y(), x(), stay_, waid_};
 }
 
 namespace {
 
 // Saves the program state; the refusal's message for the user, or nothing.
-std::optional<QString> save(const std::string& path, const SettingsWindow& window, ProgramSettings state,
+std::optional<QString> save(const std::string& path, const SettingsWindow& window, const ProgramSettings& state,
                             const Options& options)
 {
     try {
@@ -460,8 +395,7 @@ std::optional<QString> save(const std::string& path, const SettingsWindow& windo
 
 bool Tformmein::FormCloseQuery()
 {
-    ProgramSettings state{colour.baniro, colour.mojiro, SavedTop, SavedLeft, stay, waid};
-    std::optional<QString> refused = save(settingsPath(), *settingsWindow_, state, options);
+    std::optional<QString> refused = save(settingsPath(), *settingsWindow_, settings_, options_);
     if (!refused)
         return true;
     QString message = *refused;
@@ -470,13 +404,12 @@ bool Tformmein::FormCloseQuery()
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))
         message += QLatin1Char('.');
     // A refused save keeps the program running unless the user chooses to end it anyway.
-    return showError ? showError(message) : askQuitWithoutSaving(nullptr, message);
+    return showError_ ? showError_(message) : askQuitWithoutSaving(nullptr, message);
 }
 
 bool Tformmein::saveOrReport()
 {
-    ProgramSettings state{colour.baniro, colour.mojiro, SavedTop, SavedLeft, stay, waid};
-    const std::optional<QString> refused = save(settingsPath(), *settingsWindow_, state, options);
+    const std::optional<QString> refused = save(settingsPath(), *settingsWindow_, settings_, options_);
     if (refused)
         std::fprintf(stderr, "zentik: %s\n", refused->toLocal8Bit().constData());
     return !refused;
@@ -488,12 +421,12 @@ void Tformmein::FormDestroy()
         return;
     destroyed_ = true;
     // No help system here, so the help file's quit request has no counterpart.
-    if (TaskTrayMini1)
-        TaskTrayMini1->SetIcon(2, programIcon(), QStringLiteral("Velmora"));
-    if (tmrjikan)
-        tmrjikan->stop();
-    if (tmrsyutok)
-        tmrsyutok->stop();
+    if (ui_.TaskTrayMini1)
+        ui_.TaskTrayMini1->SetIcon(NIM_DELETE, programIcon(), QStringLiteral("Velmora"));
+    if (ui_.tmrjikan)
+        ui_.tmrjikan->stop();
+    if (ui_.tmrsyutok)
+        ui_.tmrsyutok->stop();
     magnifier_->setActive(false);
     qApp->removeEventFilter(this);
 }
@@ -501,22 +434,22 @@ void Tformmein::FormDestroy()
 void Tformmein::tmrjikanTimer()
 {
     barToColor(true);
-    contrast_->update(Picking || (portalPick_ && portalPick_->holdsStatus()), options.contrast, colour);
-    DrawClockFace(face_, colour.baniro.Color, colour.mojiro.Color, *setup_.clock);
-    PresentClockFace(face_, Image1->canvas());
-    Image1->changed();
+    contrast_->update(Picking_ || (portalPick_ && portalPick_->holdsStatus()), options_.contrast, colour_);
+    DrawClockFace(face_, colour_.baniro.Color, colour_.mojiro.Color, *setup_.clock);
+    PresentClockFace(face_, ui_.Image1->canvas());
+    ui_.Image1->changed();
 }
 
 void Tformmein::tmrsyutokTimer()
 {
-    tmrsyutokSample(Picking, *setup_.screenReader, colour, ColourBars{*redBar_, *greenBar_, *blueBar_});
+    tmrsyutokSample(Picking_, *setup_.screenReader, colour_, *bars_);
     followPicker();
 }
 
 void Tformmein::followPicker()
 {
     // Shown only while picking in a visible window, so it never hangs about alone.
-    magnifier_->setActive(Picking && options.magnifier && isVisible());
+    magnifier_->setActive(Picking_ && options_.magnifier && isVisible());
 }
 
 void Tformmein::loadPickedColour(TColor picked)
@@ -527,30 +460,29 @@ void Tformmein::loadPickedColour(TColor picked)
         explicit OneColour(TColor v) : value(v) {}
         std::optional<TColor> pixelUnderCursor() override { return value; }
     } reader(picked);
-    tmrsyutokSample(true, reader, colour, ColourBars{*redBar_, *greenBar_, *blueBar_});
+    tmrsyutokSample(true, reader, colour_, *bars_);
 }
 
 void Tformmein::barToColor(bool takeBars)
 {
-    zentik::barToColor(colour, ColourBars{*redBar_, *greenBar_, *blueBar_},
-                       ColourReadouts{*rgb16Box_, *bgrBox_, *rgb10Box_, *rgb100Box_}, takeBars);
+    zentik::barToColor(colour_, *bars_, *readouts_, takeBars);
 }
 
 void Tformmein::colorToBar()
 {
-    zentik::colorToBar(colour, ColourBars{*redBar_, *greenBar_, *blueBar_});
+    zentik::colorToBar(colour_, *bars_);
 }
 
 void Tformmein::RadioGroup1Click()
 {
-    colour.ColorTarget = RadioGroup1Items->checkedId();
+    colour_.ColorTarget = ui_.RadioGroup1Items->checkedId();
     colorToBar();
 }
 
 void Tformmein::CheckBox1Click()
 {
-    stay = CheckBox1->isChecked();
-    ApplyStayOnTop(*settingsWindow_, stay);
+    stay_ = ui_.CheckBox1->isChecked();
+    ApplyStayOnTop(*settingsWindow_, stay_);
 }
 
 void Tformmein::bbtnpenClick()
@@ -559,40 +491,40 @@ void Tformmein::bbtnpenClick()
         portalPick_->start();
         return;
     }
-    Picking = !Picking;
-    if (Picking) {
-        StatusBar1->setColor(QColor(255, 255, 0));
-        StatusBar1->setSimpleText(QStringLiteral("色取得中：キャンセルはスペースキー"));
+    Picking_ = !Picking_;
+    if (Picking_) {
+        ui_.StatusBar1->setColor(QColor(255, 255, 0));
+        ui_.StatusBar1->setSimpleText(QStringLiteral("色取得中：キャンセルはスペースキー"));
     } else {
-        StatusBar1->setColor(palette().color(QPalette::Button));
-        StatusBar1->setSimpleText(QString());
+        ui_.StatusBar1->setColor(palette().color(QPalette::Button));
+        ui_.StatusBar1->setSimpleText(QString());
     }
     followPicker();
 }
 
 QColor Tformmein::statusColor() const
 {
-    return StatusBar1->color();
+    return ui_.StatusBar1->color();
 }
 
 QString Tformmein::statusText() const
 {
-    return StatusBar1->simpleText();
+    return ui_.StatusBar1->simpleText();
 }
 
 void Tformmein::bbtnIroPatanClick()
 {
-    patternGenerator_.drawPattern(imgColorPatan->canvas());
-    imgColorPatan->changed();
+    patternGenerator_.drawPattern(ui_.imgColorPatan->canvas());
+    ui_.imgColorPatan->changed();
 }
 
 void Tformmein::BitBtn1Click()
 {
-    if (!Formvajon)
+    if (!Formvajon_)
         return;
     // Keep the About window off taskbars too, once it is mapped inside its modal loop.
-    QTimer::singleShot(0, Formvajon, [about = Formvajon] { x11::skipTaskbarAndPager(about); });
-    Formvajon->ShowModal();
+    QTimer::singleShot(0, Formvajon_, [about = Formvajon_] { x11::skipTaskbarAndPager(about); });
+    Formvajon_->ShowModal();
 }
 
 void Tformmein::BitBtn2Click()
@@ -621,54 +553,73 @@ void Tformmein::TaskTrayMini1MouseDown()
 
 void Tformmein::waidsinpl()
 {
-    if (waid) {
+    if (waid_) {
         setFixedSize(WideSize);
-        client->resize(WideSize.width() - 2 * FrameWidth, WideSize.height() - 2 * FrameWidth);
+        ui_.client->resize(WideSize.width() - 2 * FrameWidth, WideSize.height() - 2 * FrameWidth);
         setMask(QRegion(1, 1, 369, 152));
-        StatusBar1->show();
+        ui_.StatusBar1->show();
     } else {
-        StatusBar1->hide();
+        ui_.StatusBar1->hide();
         setFixedSize(SimpleSize);
-        client->resize(SimpleSize.width() - 2 * FrameWidth, SimpleSize.height() - 2 * FrameWidth);
+        ui_.client->resize(SimpleSize.width() - 2 * FrameWidth, SimpleSize.height() - 2 * FrameWidth);
         setMask(QRegion(QRect(5, 5, 100, 100), QRegion::Ellipse));
     }
 }
 
 void Tformmein::Image1DblClick()
 {
-    waid = !waid;
+    waid_ = !waid_;
     waidsinpl();
 }
 
 void Tformmein::Image1MouseDown(Qt::MouseButton, Qt::MouseButtons held, int x, int y)
 {
     if (held & Qt::RightButton)
-        PopupMenu1->exec(QPoint(this->x() + x, this->y() + y));
-    DragStart = {x, y};
-    DragArmed = true;
+        ui_.PopupMenu1->exec(QPoint(this->x() + x, this->y() + y));
+    DragStart_ = {x, y};
+    DragArmed_ = true;
 }
 
 void Tformmein::Image1MouseMove(Qt::MouseButtons held, int x, int y)
 {
     if (!(held & Qt::LeftButton))
         return;
-    if (x == DragStart.x && y == DragStart.y)
+    if (x == DragStart_.x && y == DragStart_.y)
         return;
-    if (!DragArmed)
+    if (!DragArmed_)
         return;
-    mover_.begin(Image1->mapToGlobal(QPoint(x, y)));
-    DragArmed = false;
+    mover_.begin(ui_.Image1->mapToGlobal(QPoint(x, y)));
+    DragArmed_ = false;
 }
 
-void Tformmein::startMoveFromBackground(QMouseEvent* e)
+void Tformmein::clockPressed(QMouseEvent* e)
 {
-    if (e->button() != Qt::LeftButton)
+    const QPoint at = e->position().toPoint();
+    Image1MouseDown(e->button(), e->buttons(), at.x(), at.y());
+}
+
+void Tformmein::clockMoved(QMouseEvent* e)
+{
+    // While the window follows the pointer itself, the moves are the drag's, not the clock's.
+    if (mover_.following()) {
+        mover_.follow(e->globalPosition().toPoint());
         return;
-    QWidget* hit = client->childAt(e->position().toPoint());
-    if (hit && hit != imgColorPatan)
-        return; // over a control of its own: not the window's bare surface
-    clientDragging_ = true;
-    mover_.begin(e->globalPosition().toPoint());
+    }
+    const QPoint at = e->position().toPoint();
+    Image1MouseMove(e->buttons(), at.x(), at.y());
+}
+
+void Tformmein::clockReleased(QMouseEvent*)
+{
+    mover_.end();
+}
+
+void Tformmein::clockDoubleClicked(QMouseEvent* e)
+{
+    // The second press of a double-click is a press too.
+    if (e->button() == Qt::LeftButton)
+        Image1DblClick();
+    clockPressed(e);
 }
 
 void Tformmein::paintEvent(QPaintEvent*)
@@ -698,21 +649,24 @@ void Tformmein::showEvent(QShowEvent* event)
     everShown_ = true;
     // The window manager dropped the window's states when it was withdrawn.
     x11::skipTaskbarAndPager(this);
-    x11::setAbove(this, stay);
+    x11::setAbove(this, stay_);
     FormShow();
     // Some window managers leave Qt with a stale position right after mapping;
     // asserting the position once more from the event loop puts it right.
     const QPoint wanted = pos();
-    QTimer::singleShot(0, this, [this, wanted] {
-        x11::skipTaskbarAndPager(this);
-        if (pos() != wanted)
-            move(wanted);
-        else if (QWindow* handle = windowHandle())
-            handle->setPosition(wanted);
-        activateWindow();
-    });
+    QTimer::singleShot(0, this, [this, wanted] { reassertPosition(wanted); });
     if (QWindow* handle = windowHandle())
         new RepositionOnExpose(handle, this, wanted);
+}
+
+void Tformmein::reassertPosition(QPoint wanted)
+{
+    x11::skipTaskbarAndPager(this);
+    if (pos() != wanted)
+        move(wanted);
+    else if (QWindow* handle = windowHandle())
+        handle->setPosition(wanted);
+    activateWindow();
 }
 
 void Tformmein::closeEvent(QCloseEvent* event)
@@ -736,7 +690,7 @@ bool Tformmein::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         // While picking the arrows move the pointer a device pixel (ten with Shift).
-        if (Picking && movePointerForKey(*key))
+        if (Picking_ && movePointerForKey(*key))
             return true;
     }
     return QWidget::eventFilter(watched, event);

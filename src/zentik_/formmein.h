@@ -8,6 +8,7 @@
 #include "inifile_/options.h"
 #include "inifile_/settings.h"
 #include "inifile_/settings_snapshot.h"
+#include "zentik_/formmein_controls.h"
 #include "zentik_/qt_adapters.h"
 #include "zentik_/window_mover.h"
 
@@ -15,33 +16,22 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-class QButtonGroup;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
-class QScrollBar;
-class QTimer;
-class QAction;
 class QDBusConnection;
+class QMouseEvent;
 
 namespace zentik {
 
-class Minimiser;
-class RasterView;
-class QtTaskTray;
-class TFormvajon;
-class TextRasterizer;
 class ContrastStatusBar;
 class Magnifier;
+class Minimiser;
 class OptionsMenu;
 class PortalPick;
+class TFormvajon;
+class TextRasterizer;
 
 // What the window needs from outside; tests replace any of these.
 struct FormmeinSetup {
@@ -56,26 +46,12 @@ struct FormmeinSetup {
     std::function<bool()> trayReachable;       // default: a tray host shows the icon
 };
 
-// The status bar: one text across the bar on a background colour we choose.
-class StatusBarPanel;
-
 class Tformmein : public QWidget {
     Q_OBJECT
 
 public:
     explicit Tformmein(FormmeinSetup setup = {});
     ~Tformmein() override;
-
-    // Program state (zero, false or empty until FormCreate sets it).
-    ColourState colour;
-    bool Picking = false;
-    bool stay = false;
-    bool waid = false;
-    std::int32_t SavedTop = 0;
-    std::int32_t SavedLeft = 0;
-    Point DragStart;
-    bool DragArmed = false;
-    Options options; // contrast verdict and magnifier, with the settings
 
     // Handlers, named after their controls and events.
     void FormCreate();
@@ -101,52 +77,37 @@ public:
     void Image1MouseDown(Qt::MouseButton button, Qt::MouseButtons held, int x, int y);
     void Image1MouseMove(Qt::MouseButtons held, int x, int y);
     void TaskTrayMini1MouseDown();
+    // Applies the layout that waid selects: size, shape and status bar.
     void waidsinpl();
     void barToColor(bool takeBars);
     void colorToBar();
 
+    // The program state, changed only by the handlers above and the settings' load.
+    const ColourState& colour() const { return colour_; }
+    bool Picking() const { return Picking_; }
+    bool stay() const { return stay_; }
+    bool waid() const { return waid_; }
+    std::int32_t SavedTop() const { return SavedTop_; }
+    std::int32_t SavedLeft() const { return SavedLeft_; }
+    Point DragStart() const { return DragStart_; }
+    bool DragArmed() const { return DragArmed_; }
+    const Options& options() const { return options_; } // contrast verdict and magnifier
+
+    const FormmeinControls& controls() const { return ui_; }
     std::string settingsPath() const; // where the settings file is now
     ClockFace& clockFace() { return face_; }
     ColourPatternGenerator& pattern() { return patternGenerator_; }
-
-    // The controls, by their designed names.
-    QWidget* client = nullptr; // the client area inside the frame
-    RasterView* imgColorPatan = nullptr;
-    QWidget* Panel1 = nullptr;
-    RasterView* Image1 = nullptr;
-    QLineEdit* edrgb16 = nullptr;
-    QPushButton* bbtnpen = nullptr;
-    StatusBarPanel* StatusBar1 = nullptr;
-    QLineEdit* Edrgb10 = nullptr;
-    QGroupBox* RadioGroup1 = nullptr;
-    QButtonGroup* RadioGroup1Items = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QWidget* pnlRed = nullptr;
-    QScrollBar* scbred = nullptr;
-    QWidget* pnlGreen = nullptr;
-    QScrollBar* scbgreen = nullptr;
-    QWidget* pnlBlue = nullptr;
-    QScrollBar* scbblue = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QPushButton* BitBtn2 = nullptr;
-    QPushButton* BitBtn3 = nullptr;
-    QLineEdit* edBGR = nullptr;
-    QPushButton* bbtnIroPatan = nullptr;
-    QLineEdit* edRGB100 = nullptr;
-    QTimer* tmrjikan = nullptr;
-    QTimer* tmrsyutok = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* pmSaishou = nullptr;
-    QtTaskTray* TaskTrayMini1 = nullptr;
-    TFormvajon* Formvajon = nullptr; // the About window, created by the program's start-up
 
     // The status bar's background and text as last set.
     QColor statusColor() const;
     QString statusText() const;
 
-    // Called with the error text when a save is refused (default: the error box).
-    // True when the user chooses to quit without saving.
-    std::function<bool(const QString&)> showError;
+    // The About window BitBtn1 opens, created by the program's start-up (not owned).
+    void setFormvajon(TFormvajon* about) { Formvajon_ = about; }
+    TFormvajon* Formvajon() const { return Formvajon_; }
+    // Called with the error text when a save is refused (default: the error box); returns
+    // true when the user chooses to quit without saving.
+    void setErrorReporter(std::function<bool(const QString&)> report) { showError_ = std::move(report); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -155,9 +116,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class Window;
-    void buildControls();
-    void startMoveFromBackground(QMouseEvent* event);
+    // The controls by chapter, in the order of the design's control table.
+    void createClockArea();
+    void createReadouts();
+    void createColourBars();
+    void createButtons();
+    void createMenuAndTray();
+    void createTimers();
+    void createPickerAids();
+    void stackInDesignedOrder();
+    void chainTabStops();
+
+    // The clock image's mouse: press, drag, release and double-click.
+    void clockPressed(QMouseEvent* event);
+    void clockMoved(QMouseEvent* event);
+    void clockReleased(QMouseEvent* event);
+    void clockDoubleClicked(QMouseEvent* event);
+
+    void reassertPosition(QPoint wanted);
     void followPicker();
     void loadPickedColour(TColor picked);
 
@@ -165,16 +141,37 @@ private:
     std::unique_ptr<LocalClock> ownClock_;
     std::unique_ptr<ScreenPixelReader> ownReader_;
     std::unique_ptr<TextRasterizer> text_;
+    FormmeinControls ui_;
+    TFormvajon* Formvajon_ = nullptr;
+    std::function<bool(const QString&)> showError_;
+
+    // Program state (zero, false or empty until FormCreate sets it).
+    ColourState colour_;
+    bool Picking_ = false;
+    bool stay_ = false;
+    bool waid_ = false;
+    std::int32_t SavedTop_ = 0;
+    std::int32_t SavedLeft_ = 0;
+    Point DragStart_;
+    bool DragArmed_ = false;
+    Options options_; // saved with the settings; changed through the clock's menu
+
+    // The logic's views of the window, each made once.
+    ProgramSettings settings_{colour_.baniro, colour_.mojiro, SavedTop_, SavedLeft_, stay_, waid_};
+    bool everShown_ = false;
     std::unique_ptr<SettingsWindow> settingsWindow_;
-    ClockFace face_;
-    ColourPatternGenerator patternGenerator_;
     std::unique_ptr<QtScrollBar> redBar_, greenBar_, blueBar_;
     std::unique_ptr<QtTextBox> rgb16Box_, bgrBox_, rgb10Box_, rgb100Box_;
+    std::optional<ColourBars> bars_;
+    std::optional<ColourReadouts> readouts_;
+
+    ClockFace face_;
+    ColourPatternGenerator patternGenerator_;
     WindowMover mover_{this};
-    Minimiser* minimiser_ = nullptr;
-    bool clientDragging_ = false;
+    Minimiser* minimiser_ = nullptr; // made at the first 最小化
     bool destroyed_ = false;
-    bool everShown_ = false;
+
+    // Helpers of the picker and the status bar.
     std::unique_ptr<ContrastStatusBar> contrast_;
     std::unique_ptr<Magnifier> magnifier_;
     OptionsMenu* optionsMenu_ = nullptr;

@@ -14,7 +14,7 @@ protected:
     {
         TrayUnitTest::SetUp();
         tray = std::make_unique<TTaskTrayMini>(owner, owner, shell);
-        tray->SetIcon(0, FakeIcon(9), "Velmora");
+        tray->SetIcon(NIM_ADD, FakeIcon(9), "Velmora");
         hWnd = tray->IconData().hWnd();
     }
     void TearDown() override

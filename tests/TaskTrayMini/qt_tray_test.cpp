@@ -114,7 +114,7 @@ TEST_F(QtTrayTest, AddShowsTheIconWithTipAndNoMenuOfItsOwn)
 {
     EXPECT_EQ(tray->trayIcon(), nullptr);
     const QIcon icon = solidIcon(Qt::cyan);
-    tray->SetIcon(0, icon, QStringLiteral("Velmora"));
+    tray->SetIcon(NIM_ADD, icon, QStringLiteral("Velmora"));
     QSystemTrayIcon* shown = tray->trayIcon();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->toolTip(), QStringLiteral("Velmora"));
@@ -126,26 +126,26 @@ TEST_F(QtTrayTest, AddShowsTheIconWithTipAndNoMenuOfItsOwn)
 TEST_F(QtTrayTest, TooltipIsTheRecordsCutTip)
 {
     const QString longTip = QString(20, QChar(0x3042)) + QStringLiteral("xyz"); // 60 + 3 bytes, then more
-    tray->SetIcon(0, solidIcon(Qt::red), longTip + QStringLiteral("!"));
+    tray->SetIcon(NIM_ADD, solidIcon(Qt::red), longTip + QStringLiteral("!"));
     EXPECT_EQ(tray->trayIcon()->toolTip(), longTip);
-    tray->SetIcon(0, solidIcon(Qt::red), QString(30, QChar(0x3042)));
+    tray->SetIcon(NIM_ADD, solidIcon(Qt::red), QString(30, QChar(0x3042)));
     EXPECT_EQ(tray->trayIcon()->toolTip(), longTip) << "a second add of the same icon is refused";
-    tray->SetIcon(1, solidIcon(Qt::red), QString(30, QChar(0x3042)));
+    tray->SetIcon(NIM_MODIFY, solidIcon(Qt::red), QString(30, QChar(0x3042)));
     EXPECT_EQ(tray->trayIcon()->toolTip(), QString(21, QChar(0x3042)));
 }
 
 TEST_F(QtTrayTest, ModifyAndDelete)
 {
-    tray->SetIcon(0, solidIcon(Qt::red), QStringLiteral("one"));
+    tray->SetIcon(NIM_ADD, solidIcon(Qt::red), QStringLiteral("one"));
     QPointer<QSystemTrayIcon> first = tray->trayIcon();
     const QIcon blue = solidIcon(Qt::blue);
-    tray->SetIcon(1, blue, QStringLiteral("two"));
+    tray->SetIcon(NIM_MODIFY, blue, QStringLiteral("two"));
     EXPECT_EQ(tray->trayIcon(), first.data());
     EXPECT_EQ(first->toolTip(), QStringLiteral("two"));
     EXPECT_EQ(first->icon().cacheKey(), blue.cacheKey());
     tray->SetIcon(3, solidIcon(Qt::green), QStringLiteral("three"));
     EXPECT_EQ(first->toolTip(), QStringLiteral("two")) << "mode 3 sends nothing";
-    tray->SetIcon(2, blue, QStringLiteral("two"));
+    tray->SetIcon(NIM_DELETE, blue, QStringLiteral("two"));
     EXPECT_EQ(tray->trayIcon(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
@@ -153,7 +153,7 @@ TEST_F(QtTrayTest, ModifyAndDelete)
 
 TEST_F(QtTrayTest, ClicksBecomeEvents)
 {
-    tray->SetIcon(0, solidIcon(Qt::red), QStringLiteral("Velmora"));
+    tray->SetIcon(NIM_ADD, solidIcon(Qt::red), QStringLiteral("Velmora"));
     activate(QSystemTrayIcon::Trigger);
     activate(QSystemTrayIcon::MiddleClick);
     activate(QSystemTrayIcon::DoubleClick);
@@ -165,7 +165,7 @@ TEST_F(QtTrayTest, ClicksBecomeEvents)
 
 TEST_F(QtTrayTest, ContextOpensThePopupMenu)
 {
-    tray->SetIcon(0, solidIcon(Qt::red), QStringLiteral("Velmora"));
+    tray->SetIcon(NIM_ADD, solidIcon(Qt::red), QStringLiteral("Velmora"));
     QMenu menu;
     int shown = 0;
     countShowings(menu, shown);
@@ -185,7 +185,7 @@ TEST_F(QtTrayTest, ContextOpensThePopupMenu)
 // the menu opens only when it comes up, and only once.
 TEST_F(QtTrayTest, ContextMenuWaitsForTheRightButtonsRelease)
 {
-    tray->SetIcon(0, solidIcon(Qt::red), QStringLiteral("Velmora"));
+    tray->SetIcon(NIM_ADD, solidIcon(Qt::red), QStringLiteral("Velmora"));
     QMenu menu;
     int shown = 0;
     countShowings(menu, shown);
@@ -217,16 +217,16 @@ TEST_F(QtTrayTest, DestroyedMenuIsForgotten)
     menu.reset();
     EXPECT_EQ(tray->popupMenu(), nullptr);
     EXPECT_EQ(tray->component().PopupMenuR(), nullptr);
-    tray->SetIcon(0, solidIcon(Qt::red), QStringLiteral("Velmora"));
+    tray->SetIcon(NIM_ADD, solidIcon(Qt::red), QStringLiteral("Velmora"));
     activate(QSystemTrayIcon::Context); // must not reach the destroyed menu
 }
 
 TEST_F(QtTrayTest, HandlerMayDeleteTheIconMidClick)
 {
-    tray->SetIcon(0, solidIcon(Qt::red), QStringLiteral("Velmora"));
+    tray->SetIcon(NIM_ADD, solidIcon(Qt::red), QStringLiteral("Velmora"));
     tray->component().OnMouseDown = [this](TTaskTrayMini*, TMouseButton, TShiftState, int, int) {
         log.push_back("delete");
-        tray->SetIcon(2, QIcon(), QStringLiteral("Velmora"));
+        tray->SetIcon(NIM_DELETE, QIcon(), QStringLiteral("Velmora"));
     };
     activate(QSystemTrayIcon::Trigger);
     EXPECT_EQ(log, (Log{"delete", "up 0 8"})) << "the release of the same click still arrives";

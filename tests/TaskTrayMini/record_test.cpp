@@ -41,7 +41,7 @@ TEST_F(RecordTest, ConstructorPresetsSizeIdAndCallbackMessage)
 TEST_F(RecordTest, SetIconFillsEveryFieldLittleEndian)
 {
     TTaskTrayMini tray(owner, owner, shell);
-    tray.SetIcon(0, FakeIcon(0x11223344), "Velmora");
+    tray.SetIcon(NIM_ADD, FakeIcon(0x11223344), "Velmora");
     ASSERT_EQ(shell.calls.size(), 1u);
     const auto& b = shell.calls[0].data.bytes();
     ASSERT_NE(TrayCallbackWindow, nullptr);
@@ -101,9 +101,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, SetIconModeTest,
 TEST_F(RecordTest, AddModifyDeleteSendTheSameIconIdentity)
 {
     TTaskTrayMini tray(owner, owner, shell);
-    tray.SetIcon(0, FakeIcon(5), "a");
-    tray.SetIcon(1, FakeIcon(6), "b");
-    tray.SetIcon(2, FakeIcon(6), "b");
+    tray.SetIcon(NIM_ADD, FakeIcon(5), "a");
+    tray.SetIcon(NIM_MODIFY, FakeIcon(6), "b");
+    tray.SetIcon(NIM_DELETE, FakeIcon(6), "b");
     ASSERT_EQ(shell.calls.size(), 3u);
     for (const ShellCall& call : shell.calls) {
         EXPECT_EQ(call.data.hWnd(), shell.calls[0].data.hWnd());
@@ -129,7 +129,7 @@ class TipTest : public RecordTest, public ::testing::WithParamInterface<TipCase>
 TEST_P(TipTest, TipIsCutToWholeCharactersWithinSixtyThreeBytes)
 {
     TTaskTrayMini tray(owner, owner, shell);
-    tray.SetIcon(0, FakeIcon(1), GetParam().tip);
+    tray.SetIcon(NIM_ADD, FakeIcon(1), GetParam().tip);
     const auto& b = shell.calls.at(0).data.bytes();
     const std::string& expected = GetParam().stored;
     ASSERT_LE(expected.size(), 63u);

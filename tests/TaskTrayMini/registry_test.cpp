@@ -108,8 +108,8 @@ TEST_F(RegistryTest, FirstInstanceMakesTheCallbackWindowAndOthersShareIt)
     TMyCallback* window = TrayCallbackWindow;
     TTaskTrayMini b(other, other, shell);
     EXPECT_EQ(TrayCallbackWindow, window);
-    a->SetIcon(0, FakeIcon(1), "a");
-    b.SetIcon(0, FakeIcon(2), "b");
+    a->SetIcon(NIM_ADD, FakeIcon(1), "a");
+    b.SetIcon(NIM_ADD, FakeIcon(2), "b");
     EXPECT_EQ(shell.calls.at(0).data.hWnd(), shell.calls.at(1).data.hWnd());
     EXPECT_EQ(shell.calls.at(0).data.hWnd(), window->Handle());
     a.reset();

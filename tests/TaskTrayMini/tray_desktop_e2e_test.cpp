@@ -249,11 +249,11 @@ protected:
             QMetaObject::invokeMethod(&menu, &QMenu::close, Qt::QueuedConnection);
         });
         tray->setPopupMenu(&menu);
-        tray->SetIcon(0, testIcon(), QStringLiteral("Velmora"));
+        tray->SetIcon(NIM_ADD, testIcon(), QStringLiteral("Velmora"));
     }
     void TearDown() override
     {
-        tray->SetIcon(2, testIcon(), QStringLiteral("Velmora"));
+        tray->SetIcon(NIM_DELETE, testIcon(), QStringLiteral("Velmora"));
         tray.reset();
         owner.reset();
     }
@@ -340,9 +340,9 @@ TEST_F(TrayDesktopTest, RestartedTrayHostGetsTheIconBack)
 
 TEST_F(TrayDesktopTest, IconAddedWithoutTrayHostDocksWhenOneArrives)
 {
-    tray->SetIcon(2, testIcon(), QStringLiteral("Velmora"));
+    tray->SetIcon(NIM_DELETE, testIcon(), QStringLiteral("Velmora"));
     desktop->stopTray();
-    tray->SetIcon(0, testIcon(), QStringLiteral("Velmora"));
+    tray->SetIcon(NIM_ADD, testIcon(), QStringLiteral("Velmora"));
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     desktop->startTray();
     const QPoint p = dockedPoint();

@@ -111,7 +111,7 @@ int inkWidthOf(const QString& text, const QFont& font)
 TEST_F(LookTest, ScrollBarsHaveSquareArrowsAndASquareThumb)
 {
     auto f = make();
-    for (QScrollBar* bar : {f->scbred, f->scbgreen, f->scbblue}) {
+    for (QScrollBar* bar : {f->controls().scbred, f->controls().scbgreen, f->controls().scbblue}) {
         QStyleOptionSlider option;
         option.initFrom(bar);
         option.orientation = Qt::Vertical;
@@ -132,17 +132,17 @@ TEST_F(LookTest, RadioGroupCaptionSitsOnItsFrameLineAboveTheItems)
 {
     auto f = make();
     QStyleOptionGroupBox option;
-    option.initFrom(f->RadioGroup1);
-    option.text = f->RadioGroup1->title();
+    option.initFrom(f->controls().RadioGroup1);
+    option.text = f->controls().RadioGroup1->title();
     option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    option.textAlignment = f->RadioGroup1->alignment();
-    option.rect = f->RadioGroup1->rect();
-    QStyle* s = f->RadioGroup1->style();
-    const QRect frame = s->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, f->RadioGroup1);
-    const QRect label = s->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, f->RadioGroup1);
+    option.textAlignment = f->controls().RadioGroup1->alignment();
+    option.rect = f->controls().RadioGroup1->rect();
+    QStyle* s = f->controls().RadioGroup1->style();
+    const QRect frame = s->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, f->controls().RadioGroup1);
+    const QRect label = s->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, f->controls().RadioGroup1);
     EXPECT_GT(frame.top(), label.top()) << "the frame line runs above the caption";
     EXPECT_LT(frame.top(), label.bottom()) << "the caption sits above its frame";
-    for (QObject* child : f->RadioGroup1->children())
+    for (QObject* child : f->controls().RadioGroup1->children())
         if (auto* item = qobject_cast<QWidget*>(child)) {
             EXPECT_GT(item->y(), frame.top() + 1) << "an item lies on the frame line";
         }
@@ -166,15 +166,15 @@ TEST_F(LookTest, GlyphsArePlacedByTheirMargin)
     for (const Case& c : cases)
         EXPECT_EQ(glyphPosition({25, 25}, c.glyph, c.margin, c.pressed), c.at) << c.glyph.width() << " " << c.margin;
     auto f = make();
-    EXPECT_EQ(glyphMargin(f->bbtnpen), 0);
-    EXPECT_EQ(glyphMargin(f->BitBtn1), -1);
+    EXPECT_EQ(glyphMargin(f->controls().bbtnpen), 0);
+    EXPECT_EQ(glyphMargin(f->controls().BitBtn1), -1);
 }
 
 // The glyphs as drawn on the buttons' faces, pixel by pixel where the glyph is opaque.
 TEST_F(LookTest, ButtonsDrawTheirGlyphWhereTheirMarginPutsIt)
 {
     auto f = make();
-    for (QPushButton* button : {f->bbtnpen, f->BitBtn1, f->BitBtn2, f->BitBtn3, f->bbtnIroPatan}) {
+    for (QPushButton* button : {f->controls().bbtnpen, f->controls().BitBtn1, f->controls().BitBtn2, f->controls().BitBtn3, f->controls().bbtnIroPatan}) {
         SCOPED_TRACE(button->toolTip().toStdString());
         const QImage glyph = button->icon().pixmap(button->iconSize()).toImage().convertToFormat(QImage::Format_ARGB32);
         const QImage face = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
@@ -193,8 +193,8 @@ TEST_F(LookTest, ButtonsDrawTheirGlyphWhereTheirMarginPutsIt)
 TEST_F(LookTest, ControlTextIsNotAntialiased)
 {
     auto f = make();
-    for (QWidget* w : std::initializer_list<QWidget*>{f->edrgb16, f->Edrgb10, f->edBGR, f->edRGB100, f->RadioGroup1,
-                                                      f->StatusBar1})
+    for (QWidget* w : std::initializer_list<QWidget*>{f->controls().edrgb16, f->controls().Edrgb10, f->controls().edBGR, f->controls().edRGB100, f->controls().RadioGroup1,
+                                                      f->controls().StatusBar1})
         EXPECT_TRUE(w->font().styleStrategy() & QFont::NoAntialias) << w->metaObject()->className();
 }
 
@@ -205,14 +205,14 @@ TEST_F(LookTest, ReadoutsShowTheirWholeTextInsideTheFrame)
     auto f = make();
     showActive(*f);
     const int values[] = {0, 1, 100, 128, 255};
-    QLineEdit* boxes[] = {f->edrgb16, f->edBGR, f->Edrgb10, f->edRGB100};
+    QLineEdit* boxes[] = {f->controls().edrgb16, f->controls().edBGR, f->controls().Edrgb10, f->controls().edRGB100};
     constexpr int Frame = 2;
     for (int r : values)
         for (int g : values)
             for (int b : values) {
-                f->scbred->setValue(255 - r);
-                f->scbgreen->setValue(255 - g);
-                f->scbblue->setValue(255 - b);
+                f->controls().scbred->setValue(255 - r);
+                f->controls().scbgreen->setValue(255 - g);
+                f->controls().scbblue->setValue(255 - b);
                 f->tmrjikanTimer();
                 for (QLineEdit* box : boxes) {
                     SCOPED_TRACE(box->text().toStdString());
@@ -238,7 +238,7 @@ TEST_F(LookTest, ReadoutsShowTheirWholeTextInsideTheFrame)
                     // Focus in by Tab and out again leaves the box as it was.
                     box->setFocus(Qt::TabFocusReason);
                     QCoreApplication::processEvents();
-                    f->scbred->setFocus(Qt::TabFocusReason);
+                    f->controls().scbred->setFocus(Qt::TabFocusReason);
                     QCoreApplication::processEvents();
                     EXPECT_EQ(box->grab().toImage(), before) << "focus changed the box";
                 }
@@ -275,7 +275,7 @@ TEST_F(LookTest, BothLayoutsLookAsReviewed)
     };
     for (const Layout& layout : {Layout{true, "wide.png"}, Layout{false, "round.png"}}) {
         SCOPED_TRACE(layout.file);
-        if (f->waid != layout.wide)
+        if (f->waid() != layout.wide)
             f->Image1DblClick();
         f->tmrjikanTimer();
         const QImage shot = f->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -307,29 +307,29 @@ TEST_F(LookTest, EnterPressesAFocusedBitmapButtonAndSpacePressesNone)
     qputenv("PATH", emptyPath.path().toLocal8Bit());
     auto f = make();
     showActive(*f);
-    for (QPushButton* button : {f->bbtnpen, f->BitBtn1, f->BitBtn2, f->bbtnIroPatan}) {
+    for (QPushButton* button : {f->controls().bbtnpen, f->controls().BitBtn1, f->controls().BitBtn2, f->controls().bbtnIroPatan}) {
         SCOPED_TRACE(button->toolTip().toStdString());
         int clicks = 0;
         const auto c = QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
         button->setFocus(Qt::TabFocusReason);
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-            const bool picking = f->Picking;
+            const bool picking = f->Picking();
             const std::uint32_t seed = f->pattern().RandomSeed;
             const int before = clicks;
             QTest::keyClick(f->windowHandle(), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
             EXPECT_EQ(clicks, before + 1);
-            EXPECT_EQ(f->Picking != picking, button == f->bbtnpen);
-            EXPECT_EQ(f->pattern().RandomSeed != seed, button == f->bbtnIroPatan);
+            EXPECT_EQ(f->Picking() != picking, button == f->controls().bbtnpen);
+            EXPECT_EQ(f->pattern().RandomSeed != seed, button == f->controls().bbtnIroPatan);
         }
-        const bool picking = f->Picking;
+        const bool picking = f->Picking();
         const int before = clicks;
         QTest::keyClick(f->windowHandle(), Qt::Key_Space);
         EXPECT_EQ(clicks, before) << "space pressed the button";
-        EXPECT_NE(f->Picking, picking) << "space did not toggle the picker";
+        EXPECT_NE(f->Picking(), picking) << "space did not toggle the picker";
         QObject::disconnect(c);
     }
     // The quit button too: Enter closes the window and saves.
-    f->BitBtn3->setFocus(Qt::TabFocusReason);
+    f->controls().BitBtn3->setFocus(Qt::TabFocusReason);
     QTest::keyClick(f->windowHandle(), Qt::Key_Return);
     EXPECT_FALSE(f->isVisible());
     EXPECT_TRUE(QFile::exists(dir.filePath("zentik.ini")));
@@ -339,7 +339,7 @@ TEST_F(LookTest, EnterPressesAFocusedBitmapButtonAndSpacePressesNone)
 TEST_F(LookTest, ReadoutMenuSpeaksJapanese)
 {
     auto f = make();
-    for (QLineEdit* box : {f->edrgb16, f->Edrgb10, f->edBGR, f->edRGB100}) {
+    for (QLineEdit* box : {f->controls().edrgb16, f->controls().Edrgb10, f->controls().edBGR, f->controls().edRGB100}) {
         std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
         QStringList texts;
         for (QAction* a : menu->actions())
@@ -355,13 +355,13 @@ TEST_F(LookTest, ReadoutMenuSpeaksJapanese)
 TEST_F(LookTest, PickerStatusIsBlackOnYellowInADarkTheme)
 {
     auto f = make();
-    QPalette dark = f->StatusBar1->palette();
+    QPalette dark = f->controls().StatusBar1->palette();
     dark.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
     dark.setColor(QPalette::ButtonText, Qt::white);
     dark.setColor(QPalette::WindowText, Qt::white);
-    f->StatusBar1->setPalette(dark);
+    f->controls().StatusBar1->setPalette(dark);
     f->bbtnpenClick();
-    const QImage bar = f->StatusBar1->grab().toImage();
+    const QImage bar = f->controls().StatusBar1->grab().toImage();
     int black = 0, white = 0;
     for (int y = 1; y < bar.height(); ++y)
         for (int x = 0; x < bar.width(); ++x) {

@@ -232,17 +232,17 @@ TEST_F(PortalInWindow, ThePickedColourLandsInTheSelectedSlot)
     portal.green = 0x34 / 255.0;
     portal.blue = 0x56 / 255.0;
     auto f = window();
-    f->bbtnpen->click();
-    EXPECT_FALSE(f->Picking) << "no screen sampling on this session";
+    f->controls().bbtnpen->click();
+    EXPECT_FALSE(f->Picking()) << "no screen sampling on this session";
     EXPECT_EQ(f->statusText(), PortalColorPicker::waitingText());
     EXPECT_EQ(f->statusColor(), QColor(255, 255, 0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->colour.baniro.Color == 0x00563412u; }, 20000))
-        << std::hex << f->colour.baniro.Color;
-    EXPECT_EQ(f->scbred->value(), 255 - 0x12); // the bars follow, as after a sample
-    EXPECT_EQ(f->scbblue->value(), 255 - 0x56);
-    EXPECT_EQ(f->colour.mojiro.Color, 0x00119911u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->colour().baniro.Color == 0x00563412u; }, 20000))
+        << std::hex << f->colour().baniro.Color;
+    EXPECT_EQ(f->controls().scbred->value(), 255 - 0x12); // the bars follow, as after a sample
+    EXPECT_EQ(f->controls().scbblue->value(), 255 - 0x56);
+    EXPECT_EQ(f->colour().mojiro.Color, 0x00119911u);
     f->tmrjikanTimer();
-    EXPECT_EQ(f->edrgb16->text(), QStringLiteral("123456"));
+    EXPECT_EQ(f->controls().edrgb16->text(), QStringLiteral("123456"));
     EXPECT_NE(f->statusColor(), QColor(255, 255, 0));
     EXPECT_TRUE(f->statusText().startsWith(QStringLiteral("コントラスト比 ")));
 }
@@ -252,26 +252,26 @@ TEST_F(PortalInWindow, ARefusalChangesNothingAndSaysSo)
     StandInPortal& portal = startPortal();
     portal.response = 1;
     auto f = window();
-    f->bbtnpen->click();
+    f->controls().bbtnpen->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return f->statusText() == PortalColorPicker::refusedText(); }, 20000))
         << f->statusText().toStdString();
     // The message outlasts the next ticks; the slots are as loaded.
     f->tmrjikanTimer();
     f->tmrjikanTimer();
     EXPECT_EQ(f->statusText(), PortalColorPicker::refusedText());
-    EXPECT_EQ(f->colour.baniro.Color, 0x00FFCC88u);
-    EXPECT_EQ(f->colour.mojiro.Color, 0x00119911u);
+    EXPECT_EQ(f->colour().baniro.Color, 0x00FFCC88u);
+    EXPECT_EQ(f->colour().mojiro.Color, 0x00119911u);
     EXPECT_NE(f->statusColor(), QColor(255, 255, 0));
 }
 
 TEST_F(PortalInWindow, NoPortalChangesNothingAndSaysSo)
 {
     auto f = window();
-    f->bbtnpen->click();
+    f->controls().bbtnpen->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return f->statusText() == PortalColorPicker::missingText(); }, 20000))
         << f->statusText().toStdString();
-    EXPECT_EQ(f->colour.baniro.Color, 0x00FFCC88u);
-    EXPECT_FALSE(f->Picking);
+    EXPECT_EQ(f->colour().baniro.Color, 0x00FFCC88u);
+    EXPECT_FALSE(f->Picking());
 }
 
 } // namespace
