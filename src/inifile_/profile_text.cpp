@@ -3,12 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-// ZENTIK_INI_NO_SIMD builds the plain path on machines that have SSE2, to test it.
-#if defined(__SSE2__) && !defined(ZENTIK_INI_NO_SIMD)
-#define ZENTIK_INI_SSE2 1
-#include <emmintrin.h>
-#endif
-
 namespace zentik::ini {
 
 namespace {
@@ -83,9 +77,9 @@ bool AtLineStart(std::string_view text, std::size_t open, std::size_t start)
     return at == start || text[at - 1] == '\n';
 }
 
-// The "[" that begin lines, in order. Only these can open a section header, and in a
-// hostile file there may be millions of them, so they are found a block at a time:
-// a "[" counts as a candidate when the byte before it is a line end or a blank.
+// The "[" that begin lines, in order. Only these can open a section header; in a hostile
+// file there may be millions of other "[", so each one found off a line start skips the
+// rest of its line.
 class LineStartBrackets {
 public:
     LineStartBrackets(std::string_view text, std::size_t start)
@@ -102,23 +96,7 @@ public:
             if (start_ < text_.size() && text_[start_] == '[')
                 return start_;
         }
-#if defined(ZENTIK_INI_SSE2)
-        for (;;) {
-            while (pending_ != 0) {
-                const std::size_t open = base_ + static_cast<std::size_t>(__builtin_ctz(pending_));
-                pending_ &= pending_ - 1;
-                if (text_[open - 1] == '\n' || AtLineStart(text_, open, start_))
-                    return open;
-            }
-            if (next_ + 16 > text_.size())
-                break;
-            base_ = next_;
-            pending_ = Candidates(text_.data() + next_);
-            next_ += 16;
-        }
-#endif
-        // What is left (everything, without SSE2): a "[" that does not begin its line
-        // rules out the rest of that line.
+        // A "[" that does not begin its line rules out the rest of that line.
         while (next_ < text_.size()) {
             const std::size_t open = Find(text_, '[', next_, text_.size());
             if (open == npos)
@@ -135,24 +113,6 @@ public:
     }
 
 private:
-#if defined(ZENTIK_INI_SSE2)
-    // Bit i set: block[i] is "[" and block[i - 1] a line end or a blank.
-    static unsigned Candidates(const char* block)
-    {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block - 1));
-        const __m128i open = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('['));
-        // Tab, LF, VT, FF and CR are 9 to 13: (byte - 9) as unsigned is at most 4.
-        const __m128i shifted = _mm_sub_epi8(before, _mm_set1_epi8(9));
-        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(4)), shifted);
-        const __m128i space = _mm_cmpeq_epi8(before, _mm_set1_epi8(' '));
-        const __m128i hits = _mm_and_si128(open, _mm_or_si128(control, space));
-        return static_cast<unsigned>(_mm_movemask_epi8(hits));
-    }
-
-    unsigned pending_ = 0;
-    std::size_t base_ = 0;
-#endif
     std::string_view text_;
     std::size_t start_;
     std::size_t next_;
@@ -160,7 +120,7 @@ private:
 
 // The first byte after the header line of the first section named `section`, or npos.
 // Long stretches without a "[" at a line start (binary data, long lines, entries) pass
-// at block speed, and a header is matched in place, without measuring its line first.
+// at memchr speed, and a header is matched in place, without measuring its line first.
 std::size_t FindSectionBody(std::string_view text, std::string_view section)
 {
     if (section.find_first_of("]\n") != npos)
