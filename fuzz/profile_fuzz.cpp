@@ -9,8 +9,8 @@
 #include "plain_rules.h"
 
 #include "inifile_/profile.h"
+#include "inifile_/profile_integer.h"
 #include "inifile_/profile_text.h"
-#include "inifile_/settings.h"
 
 #include <cstdint>
 #include <cstdlib>

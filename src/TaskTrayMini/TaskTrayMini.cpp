@@ -175,7 +175,7 @@ void TMyCallback::TrayCallback(std::int32_t id, std::int32_t mouseMessage)
     // Held here: the handler may destroy the component.
     TrayOwner& owner = tray->Owner();
     TrayDesktop& desktop = tray->Desktop();
-    const TPoint cursor = desktop.GetCursorPos();
+    const Point cursor = desktop.GetCursorPos();
 
     TMouseEvent* event = nullptr;
     TMouseButton button = TMouseButton::mbLeft;
@@ -206,7 +206,7 @@ void TMyCallback::TrayCallback(std::int32_t id, std::int32_t mouseMessage)
     case WM_RBUTTONUP:
         if (TPopupMenu* menu = tray->PopupMenuR()) {
             owner.SetForegroundWindow();
-            menu->Popup(cursor.X, cursor.Y);
+            menu->Popup(cursor.x, cursor.y);
             desktop.ProcessMessages();
         }
         return;
@@ -218,7 +218,7 @@ void TMyCallback::TrayCallback(std::int32_t id, std::int32_t mouseMessage)
     owner.SetForegroundWindow();
     // A copy: the handler may reassign the event it runs in, or destroy the component.
     const TMouseEvent handler = *event;
-    handler(tray, button, shift, cursor.X, cursor.Y);
+    handler(tray, button, shift, cursor.x, cursor.y);
     desktop.ProcessMessages();
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "TaskTrayMini/notify_icon_data.h"
+#include "raster/point.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,12 +15,6 @@
 #include <vector>
 
 namespace zentik {
-
-struct TPoint {
-    int X = 0;
-    int Y = 0;
-    friend bool operator==(const TPoint&, const TPoint&) = default;
-};
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
@@ -84,7 +79,7 @@ class TrayDesktop {
 public:
     virtual ~TrayDesktop() = default;
     // The mouse cursor in screen pixels.
-    virtual TPoint GetCursorPos() = 0;
+    virtual Point GetCursorPos() = 0;
     // Handles every event that is waiting, then returns.
     virtual void ProcessMessages() = 0;
 };

@@ -235,7 +235,7 @@ void QtTaskTray::SetForegroundWindow()
     }
 }
 
-TPoint QtTaskTray::GetCursorPos()
+Point QtTaskTray::GetCursorPos()
 {
     const QPoint p = QCursor::pos();
     return {p.x(), p.y()};

@@ -95,7 +95,7 @@ public:
 
 private:
     void SetForegroundWindow() override;
-    TPoint GetCursorPos() override;
+    Point GetCursorPos() override;
     void ProcessMessages() override;
     std::uint32_t handleFor(const QIcon& icon);
 

@@ -2,13 +2,12 @@
 // Platform-free: the widgets are reached through the small interfaces below.
 #pragma once
 
+#include "raster/tcolor.h"
+
 #include <cstdint>
 #include <string>
 
 namespace zentik {
-
-// 0x00BBGGRR: red in the low byte, green in the second, blue in the third.
-using TColor = std::uint32_t;
 
 // Plain 32-bit packing, red + green * 256 + blue * 65536, wrapping like the
 // 32-bit integer arithmetic it stands for (components outside 0..255 spill).

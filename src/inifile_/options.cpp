@@ -1,6 +1,7 @@
 #include "inifile_/options.h"
 
 #include "inifile_/profile.h"
+#include "inifile_/profile_integer.h"
 #include "inifile_/settings.h"
 
 namespace zentik {

@@ -1,6 +1,7 @@
-#include "inifile_/settings.h"
+#include "inifile_/placement.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace zentik {
 

@@ -1,5 +1,5 @@
 #include "inifile_/profile.h"
-#include "inifile_/settings.h"
+#include "inifile_/profile_integer.h"
 
 namespace zentik {
 

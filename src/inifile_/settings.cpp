@@ -1,6 +1,7 @@
 #include "inifile_/settings.h"
 
 #include "inifile_/profile.h"
+#include "inifile_/profile_integer.h"
 #include "inifile_/settings_writer.h"
 
 namespace zentik {

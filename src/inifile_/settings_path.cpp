@@ -1,7 +1,5 @@
 #include "inifile_/settings_path.h"
 
-#include "inifile_/settings.h"
-
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>

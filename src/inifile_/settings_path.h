@@ -9,6 +9,9 @@
 
 namespace zentik {
 
+// The executable's path with its extension replaced by ".ini" (or ".ini" appended).
+std::string SettingsPathFor(std::string_view executablePath);
+
 // What the choice depends on, gathered from the file system and the environment.
 struct SettingsPlace {
     bool besideExists = false;         // the file beside the executable exists

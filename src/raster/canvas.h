@@ -2,19 +2,14 @@
 // Everything but text is drawn here pixel by pixel; text goes through a TextRasterizer.
 #pragma once
 
-#include "colour/colour.h"
+#include "raster/point.h"
+#include "raster/tcolor.h"
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace zentik {
-
-struct Point {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
-};
 
 // Left, Top, Right, Bottom with Right and Bottom exclusive.
 struct Rect {
@@ -89,15 +84,5 @@ private:
     std::vector<std::uint32_t> pixels_;
     Point penPos_;
 };
-
-// 0x00BBGGRR <-> 0xFFRRGGBB
-constexpr std::uint32_t toRgb32(TColor c)
-{
-    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-}
-constexpr TColor fromRgb32(std::uint32_t p)
-{
-    return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
-}
 
 } // namespace zentik

@@ -1,7 +1,7 @@
 // The main window as the settings see it: outer position and size, and the topmost band.
 #pragma once
 
-#include "inifile_/settings.h"
+#include "inifile_/placement.h"
 
 class QWidget;
 

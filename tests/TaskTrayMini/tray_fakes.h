@@ -47,13 +47,13 @@ private:
 // One window and its desktop. The name tells two owners apart in the log.
 class FakeOwner : public TrayOwner, public TrayDesktop {
 public:
-    FakeOwner(std::string name, Log& log, TPoint cursor = {640, 1000})
+    FakeOwner(std::string name, Log& log, Point cursor = {640, 1000})
         : name_(std::move(name)), log_(log), cursor(cursor)
     {
     }
 
     void SetForegroundWindow() override { log_.push_back("front " + name_); }
-    TPoint GetCursorPos() override
+    Point GetCursorPos() override
     {
         log_.push_back("cursor");
         return cursor;
@@ -73,7 +73,7 @@ private:
     Log& log_;
 
 public:
-    TPoint cursor;
+    Point cursor;
     std::function<void()> onProcess; // runs once, inside the next ProcessMessages
 };
 

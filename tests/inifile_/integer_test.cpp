@@ -1,6 +1,7 @@
 // Reading integers and Booleans, and where the settings file lives.
 #include "inifile_/profile.h"
-#include "inifile_/settings.h"
+#include "inifile_/profile_integer.h"
+#include "inifile_/settings_path.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
