@@ -3,7 +3,7 @@
 // stored step.
 #pragma once
 
-#include "raster/canvas.h"
+#include "raster/point.h"
 
 #include <cstdint>
 
