@@ -1,13 +1,20 @@
 #include "inifile_/file_view.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace zentik::ini {
 
 namespace {
+
+constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+// Below this an ordinary heap buffer does.
+constexpr std::size_t kBlockThreshold = 1024 * 1024;
 
 class Descriptor {
 public:
@@ -40,15 +47,30 @@ std::optional<FileView> FileView::fromDescriptor(int fd)
     FileView view;
     if (::fstat(fd, &view.status_) != 0 || !S_ISREG(view.status_.st_mode))
         return std::nullopt;
-    if (!view.readFrom(fd, static_cast<std::size_t>(view.status_.st_size)))
+    const auto size = static_cast<std::size_t>(view.status_.st_size);
+    char* buffer = nullptr;
+    if (size >= kBlockThreshold) {
+        // Room to align the start to a huge page.
+        view.blockSize_ = (size + 2 * kHugePage - 1) / kHugePage * kHugePage;
+        view.block_ = ::mmap(nullptr, view.blockSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (view.block_ == MAP_FAILED) {
+            view.block_ = nullptr;
+            return std::nullopt;
+        }
+        const auto start = (reinterpret_cast<std::uintptr_t>(view.block_) + kHugePage - 1) / kHugePage * kHugePage;
+        buffer = reinterpret_cast<char*>(start);
+        ::madvise(buffer, view.blockSize_ - (start - reinterpret_cast<std::uintptr_t>(view.block_)), MADV_HUGEPAGE);
+    } else {
+        view.copy_.resize(size);
+        buffer = view.copy_.data();
+    }
+    if (!view.readFrom(fd, buffer, size))
         return std::nullopt;
     return view;
 }
 
-bool FileView::readFrom(int fd, std::size_t size)
+bool FileView::readFrom(int fd, char* buffer, std::size_t size)
 {
-    copy_.resize(size);
-    char* buffer = copy_.data();
     // What is there is read; a file that shrinks meanwhile gives what was read.
     std::size_t done = 0;
     while (done < size) {
@@ -61,8 +83,48 @@ bool FileView::readFrom(int fd, std::size_t size)
             break;
         done += static_cast<std::size_t>(got);
     }
-    copy_.resize(done);
+    if (!block_)
+        copy_.resize(done);
+    data_ = buffer;
+    size_ = done;
     return true;
+}
+
+FileView::FileView(FileView&& other) noexcept
+    : status_(other.status_)
+    , copy_(std::move(other.copy_))
+    , data_(other.data_)
+    , size_(other.size_)
+    , block_(std::exchange(other.block_, nullptr))
+    , blockSize_(std::exchange(other.blockSize_, 0))
+{
+    if (!block_)
+        data_ = copy_.data(); // the string's buffer may have moved with it
+    other.data_ = nullptr;
+    other.size_ = 0;
+}
+
+FileView& FileView::operator=(FileView&& other) noexcept
+{
+    if (this != &other) {
+        if (block_)
+            ::munmap(block_, blockSize_);
+        status_ = other.status_;
+        copy_ = std::move(other.copy_);
+        block_ = std::exchange(other.block_, nullptr);
+        blockSize_ = std::exchange(other.blockSize_, 0);
+        data_ = block_ ? other.data_ : copy_.data();
+        size_ = other.size_;
+        other.data_ = nullptr;
+        other.size_ = 0;
+    }
+    return *this;
+}
+
+FileView::~FileView()
+{
+    if (block_)
+        ::munmap(block_, blockSize_);
 }
 
 } // namespace zentik::ini

@@ -1,7 +1,8 @@
 // A read-only copy of a whole regular file, held for one operation.
 //
 // The file is read, not mapped: a mapping costs a page fault for every few pages on
-// every read, which on a virtual machine costs more than the scan.
+// every read, which on a virtual machine costs more than the scan. Large files go into
+// an anonymous block that asks for huge pages, so a 50 MB file takes a few dozen faults.
 #pragma once
 
 #include <cstddef>
@@ -21,21 +22,26 @@ public:
     // The file behind an open descriptor (not taken over).
     static std::optional<FileView> fromDescriptor(int fd);
 
-    FileView(FileView&& other) noexcept = default;
-    FileView& operator=(FileView&& other) noexcept = default;
+    FileView(FileView&& other) noexcept;
+    FileView& operator=(FileView&& other) noexcept;
     FileView(const FileView&) = delete;
     FileView& operator=(const FileView&) = delete;
+    ~FileView();
 
-    std::string_view text() const { return copy_; }
+    std::string_view text() const { return {data_, size_}; }
     const struct stat& status() const { return status_; }
 
 private:
     FileView() = default;
 
-    bool readFrom(int fd, std::size_t size);
+    bool readFrom(int fd, char* buffer, std::size_t size);
 
     struct stat status_ {};
-    std::string copy_;
+    std::string copy_;            // small files
+    const char* data_ = nullptr;
+    std::size_t size_ = 0;
+    void* block_ = nullptr;       // large files: a block of huge pages
+    std::size_t blockSize_ = 0;
 };
 
 } // namespace zentik::ini
