@@ -65,7 +65,7 @@ start_ticks() {
   echo "${fields[19]}"
 }
 
-# Finds or builds the small Xlib helper that answers the tray question.
+# Finds or builds the small Xlib helper that answers the tray and window-manager questions.
 ensure_xtool() {
   if [[ -n ${ZENTIK_XTOOL:-} ]]; then
     [[ -x $ZENTIK_XTOOL ]] || die "ZENTIK_XTOOL=$ZENTIK_XTOOL is not an executable"
@@ -112,7 +112,10 @@ remember() { # NAME PID
   echo "$1 $2 $ticks" >>"$state/pids"
 }
 
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id #'; }
+# Ready once it takes in a window mapped now: openbox announces itself
+# (_NET_SUPPORTING_WM_CHECK) before it has finished starting, and a map request
+# sent in that moment can be lost, leaving the window unmapped for good.
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id #' && "$XTOOL" wm-manages; }
 
 start_xvfb() {
   local base=${ZENTIK_DISPLAY_BASE:-20} n pid failures=0
@@ -263,10 +266,8 @@ cmd_start() {
   for tool in Xvfb xdpyinfo xprop openbox setsid; do
     command -v "$tool" >/dev/null || die "$tool is missing (bash scripts/install-deps.sh)"
   done
-  if ((tray)); then
-    command -v trayer >/dev/null || die "trayer is missing (bash scripts/install-deps.sh)"
-    ensure_xtool
-  fi
+  ((tray)) && { command -v trayer >/dev/null || die "trayer is missing (bash scripts/install-deps.sh)"; }
+  ensure_xtool
   if ((taskbar)); then
     command -v tint2 >/dev/null || die "tint2 is missing (bash scripts/install-deps.sh)"
   fi

@@ -5,6 +5,12 @@
 //   zentik-xtool tray-owner [SCREEN]
 //       Prints the window that owns _NET_SYSTEM_TRAY_S<SCREEN> (default 0);
 //       exits 1 while nobody owns it.
+//   zentik-xtool wm-manages
+//       Maps a small window of its own and waits up to one second for the
+//       window manager to take it in (WM_STATE set); exits 1 if it does not.
+//       A window manager that has claimed the screen may still be starting and
+//       can miss a map request sent in that moment, so this is the question
+//       "ready for clients?" rather than "is a window manager there?".
 //   zentik-xtool pixel X Y
 //       Prints the colour shown at root position X,Y as RRGGBB.
 //   zentik-xtool wait-paint NAME X Y W H RRGGBB:MIN [RRGGBB:MIN ...] TIMEOUT_S
@@ -37,6 +43,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: zentik-xtool tray-owner [SCREEN]\n"
+                 "       zentik-xtool wm-manages\n"
                  "       zentik-xtool pixel X Y\n"
                  "       zentik-xtool wait-paint NAME X Y W H RRGGBB:MIN [RRGGBB:MIN ...] TIMEOUT_S\n");
     return 2;
@@ -140,6 +147,30 @@ int trayOwner(Display* dpy, int argc, char** argv)
     return 0;
 }
 
+int wmManages(Display* dpy, int argc, char**)
+{
+    if (argc != 2) return usage();
+    XSetWindowAttributes attrs{};
+    attrs.event_mask = PropertyChangeMask;
+    const Window w = XCreateWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, CopyFromParent, InputOutput,
+                                   CopyFromParent, CWEventMask, &attrs);
+    XStoreName(dpy, w, "zentik-xtool wm-manages");
+    const Atom wmState = XInternAtom(dpy, "WM_STATE", False);
+    XMapWindow(dpy, w);
+    XFlush(dpy);
+    bool managed = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!managed && std::chrono::steady_clock::now() < deadline) {
+        XEvent e;
+        while (!managed && XCheckWindowEvent(dpy, w, PropertyChangeMask, &e))
+            managed = e.xproperty.atom == wmState && e.xproperty.state == PropertyNewValue;
+        if (!managed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    XDestroyWindow(dpy, w);
+    XSync(dpy, False);
+    return managed ? 0 : 1;
+}
+
 int pixel(Display* dpy, int argc, char** argv)
 {
     long x, y;
@@ -228,6 +259,7 @@ int main(int argc, char** argv)
     const std::string cmd = argv[1];
     int rc;
     if (cmd == "tray-owner") rc = trayOwner(dpy, argc, argv);
+    else if (cmd == "wm-manages") rc = wmManages(dpy, argc, argv);
     else if (cmd == "pixel") rc = pixel(dpy, argc, argv);
     else if (cmd == "wait-paint") rc = waitPaint(dpy, argc, argv);
     else rc = usage();
