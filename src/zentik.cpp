@@ -101,10 +101,9 @@ int main(int argc, char** argv)
     // A lost display ends the process from inside the toolkit: keep what a save needs.
     const std::string executable = QCoreApplication::applicationFilePath().toStdString();
     zentik::LastStateSaver::arm([executable] { return zentik::SettingsPathNow(zentik::ExecutablePathNow(executable)); });
-    QTimer lastState;
-    QObject::connect(&lastState, &QTimer::timeout, &formmein,
+    // Kept up to date on the clock's own tick: one wake-up every 100 ms for all of it.
+    QObject::connect(formmein.controls().tmrjikan, &QTimer::timeout, &formmein,
                      [&formmein] { zentik::LastStateSaver::update(formmein.settingsSnapshot()); });
-    lastState.start(100);
     zentik::LastStateSaver::update(formmein.settingsSnapshot());
 
     formmein.show();

@@ -80,8 +80,14 @@ void ContrastStatus::update(bool picking, bool enabled, TColor mojiro, TColor ba
         showing_ = false;
         return;
     }
-    if (enabled)
-        writeIfDifferent(box_, contrastVerdict(mojiro, baniro));
+    if (enabled) {
+        if (verdict_.empty() || verdictFor_[0] != mojiro || verdictFor_[1] != baniro) {
+            verdict_ = contrastVerdict(mojiro, baniro);
+            verdictFor_[0] = mojiro;
+            verdictFor_[1] = baniro;
+        }
+        writeIfDifferent(box_, verdict_);
+    }
     else if (showing_)
         writeIfDifferent(box_, std::string());
     showing_ = enabled;

@@ -44,6 +44,9 @@ public:
 private:
     TextBox& box_;
     bool showing_ = false;
+    // The verdict of the last pair seen: colours change far less often than the clock ticks.
+    TColor verdictFor_[2] = {0, 0};
+    std::string verdict_;
 };
 
 } // namespace zentik

@@ -9,7 +9,8 @@ class QWidget;
 namespace zentik {
 
 // Runs `work` from the event loop after the window's first exposure (its first
-// paint has then been sent). Runs it at once when the window is already exposed.
+// paint has then been sent), or one second after the call if no exposure comes by
+// then. Runs it at once when the window is already exposed.
 void afterFirstPaint(QWidget* window, std::function<void()> work);
 
 } // namespace zentik

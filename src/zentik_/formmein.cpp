@@ -5,6 +5,7 @@
 #include "inifile_/settings_path.h"
 #include "raster/qt_text.h"
 #include "zentik_/classic_style.h"
+#include "zentik_/after_first_paint.h"
 #include "zentik_/client_area.h"
 #include "zentik_/contrast_status_bar.h"
 #include "zentik_/copy_menu.h"
@@ -345,8 +346,13 @@ void Tformmein::FormCreate()
     ui_.CheckBox1->setChecked(stay_); // runs CheckBox1Click when the state changes
     waidsinpl();
     colorToBar();
+    // Docking in the tray costs a D-Bus question and a window of its own; the clock
+    // shows first.
     if (ui_.TaskTrayMini1)
-        ui_.TaskTrayMini1->SetIcon(NIM_ADD, programIcon(), QStringLiteral("Velmora"));
+        afterFirstPaint(this, [this] {
+            if (!destroyed_)
+                ui_.TaskTrayMini1->SetIcon(NIM_ADD, programIcon(), QStringLiteral("Velmora"));
+        });
     Picking_ = false;
 }
 
