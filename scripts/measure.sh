@@ -5,11 +5,13 @@
 #   bash scripts/measure.sh [SECONDS]
 #
 # For each program, from its start:
-#   first paint - time from spawning the process until the screen shows its
-#                 clock: the dial colour #88CCFF and the dark blue of the hour
+#   first paint - the median over ZENTIK_MEASURE_STARTS starts (default 5,
+#                 taking turns with xclock) of the time from spawning the
+#                 process until the screen shows its clock: the dial colour #88CCFF and the dark blue of the hour
 #                 and minute hands (#112299) inside the clock area. xclock is
 #                 given the same colours, so both are judged alike;
-#   CPU         - user + system time of the whole process per second of wall
+#   CPU         - time on a CPU of all the process's threads (from the
+#                 scheduler's statistics, to the nanosecond) per second of wall
 #                 time, over SECONDS (default 60) of steady state, after a
 #                 warm-up of ZENTIK_MEASURE_WARMUP seconds (default 5);
 #   memory      - at the end: the highest resident set (VmHWM), the resident
@@ -29,6 +31,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(dirname "$here")
 seconds=${1:-60}
 warmup=${ZENTIK_MEASURE_WARMUP:-5}
+starts=${ZENTIK_MEASURE_STARTS:-5}
 paint_timeout=60
 
 say() { echo "measure.sh: $*" >&2; }
@@ -38,6 +41,7 @@ die() {
 }
 
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || die "usage: measure.sh [SECONDS] (a whole number above 0)"
+[[ $starts =~ ^[1-9][0-9]*$ ]] || die "ZENTIK_MEASURE_STARTS must be a whole number above 0"
 command -v xclock >/dev/null || die "xclock is missing (x11-apps; bash scripts/install-deps.sh --tests)"
 
 if [[ -n ${ZENTIK_BINARY:-} ]]; then
@@ -97,17 +101,45 @@ launch() {
   say "$name: first clock on screen after ${paint_ms[$name]} ms"
 }
 
-# One at a time, so that neither start slows the other.
-launch zentik Velmora 102 102 "$work/zentik"
-launch xclock xclock 164 164 xclock -update 0.1 -geometry 164x164+600+100 -bg '#88ccff' \
-  -xrm 'XClock*hourColor: #112299' -xrm 'XClock*minuteColor: #112299' -xrm 'XClock*secondColor: #992211'
+start_zentik() { launch zentik Velmora 102 102 "$work/zentik"; }
+start_xclock() {
+  launch xclock xclock 164 164 xclock -update 0.1 -geometry 164x164+600+100 -bg '#88ccff' \
+    -xrm 'XClock*hourColor: #112299' -xrm 'XClock*minuteColor: #112299' -xrm 'XClock*secondColor: #992211'
+}
+stop_last() { # NAME: ends the process just measured and forgets it
+  local pid=${pid_of[$1]}
+  kill -TERM "$pid" 2>/dev/null
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  pids=("${pids[@]/$pid/}")
+  rm -f "$work/zentik.ini"
+}
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-cpu_ticks() { # utime + stime of a process, in clock ticks
-  local line fields
-  read -r line </proc/"$1"/stat || return 1
-  line=${line##*) }
-  read -r -a fields <<<"$line"
-  echo $((fields[11] + fields[12]))
+# One start at a time, taking turns, so that neither slows the other and a
+# passing load spike hits both; the median of the starts is reported. The
+# last start of each stays for the steady-state figures.
+declare -A paints
+for ((i = 1; i <= starts; i++)); do
+  for name in zentik xclock; do
+    "start_$name"
+    paints[$name]+=" ${paint_ms[$name]}"
+    ((i < starts)) && stop_last "$name"
+  done
+done
+for name in zentik xclock; do
+  # shellcheck disable=SC2086
+  paint_ms[$name]=$(median ${paints[$name]})
+  say "$name: median first paint ${paint_ms[$name]} ms of$(echo "${paints[$name]}" | sed 's/ / /g')"
+done
+
+cpu_ns() { # time on a CPU of all the process's threads, in nanoseconds (scheduler statistics)
+  local f ns total=0
+  for f in /proc/"$1"/task/*/schedstat; do
+    read -r ns _ <"$f" 2>/dev/null && total=$((total + ns))
+  done
+  [[ -d /proc/$1 ]] && echo "$total"
 }
 peak_kb() { awk '/^VmHWM:/ { print $2 }' /proc/"$1"/status; }
 rss_kb() { awk '/^Rss:/ { print $2 }' /proc/"$1"/smaps_rollup; }
@@ -117,11 +149,11 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 say "warming up for $warmup s, then measuring for $seconds s"
 sleep "$warmup"
-declare -A ticks0 ticks1
-for name in zentik xclock; do ticks0[$name]=$(cpu_ticks "${pid_of[$name]}") || die "$name ended"; done
+declare -A ns0 ns1
+for name in zentik xclock; do ns0[$name]=$(cpu_ns "${pid_of[$name]}") || die "$name ended"; done
 w0=$EPOCHREALTIME
 sleep "$seconds"
-for name in zentik xclock; do ticks1[$name]=$(cpu_ticks "${pid_of[$name]}") || die "$name ended"; done
+for name in zentik xclock; do ns1[$name]=$(cpu_ns "${pid_of[$name]}") || die "$name ended"; done
 w1=$EPOCHREALTIME
 declare -A peak rss private dirty
 for name in zentik xclock; do
@@ -131,20 +163,18 @@ for name in zentik xclock; do
   dirty[$name]=$(dirty_kb "${pid_of[$name]}")
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
-hz=$(getconf CLK_TCK)
-
-awk -v hz="$hz" -v w0="$w0" -v w1="$w1" -v display="$DISPLAY" \
+awk -v w0="$w0" -v w1="$w1" -v display="$DISPLAY" \
   -v zp="${paint_ms[zentik]}" -v xp="${paint_ms[xclock]}" \
-  -v zt=$((ticks1[zentik] - ticks0[zentik])) -v xt=$((ticks1[xclock] - ticks0[xclock])) \
+  -v zt=$((ns1[zentik] - ns0[zentik])) -v xt=$((ns1[xclock] - ns0[xclock])) \
   -v zm="${peak[zentik]}" -v xm="${peak[xclock]}" \
   -v zr="${rss[zentik]}" -v xr="${rss[xclock]}" -v zv="${private[zentik]}" -v xv="${private[xclock]}" \
   -v zd="${dirty[zentik]}" -v xd="${dirty[xclock]}" -v lb="$load_before" -v la="$load_after" '
   function ratio(a, b) { return b > 0 ? sprintf("%.2f", a / b) : "-" }
   BEGIN {
     wall = w1 - w0
-    zc = zt / hz / wall * 1000; xc = xt / hz / wall * 1000
+    zc = zt / 1e6 / wall; xc = xt / 1e6 / wall
     printf "\nzentik and xclock -update 0.1 on %s (Xvfb 1280x1024x24), %.1f s of steady state\n", display, wall
-    printf "CPU resolution: 1/%d s over the whole window; load average %s before, %s after\n\n", hz, lb, la
+    printf "CPU from the scheduler statistics of every thread; load average %s before, %s after\n\n", lb, la
     printf "%-28s %12s %12s %10s\n", "", "zentik", "xclock", "ratio"
     printf "%-28s %12.1f %12.1f %10s\n", "first painted clock (ms)", zp, xp, ratio(zp, xp)
     printf "%-28s %12.2f %12.2f %10s\n", "CPU time (ms per second)", zc, xc, ratio(zc, xc)
