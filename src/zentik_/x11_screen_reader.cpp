@@ -73,10 +73,10 @@ TColor toColor(Display* display, int screenNumber, unsigned long pixel, bool* ok
     return static_cast<TColor>(r | (g << 8) | (b << 16));
 }
 
-std::optional<ScreenSquare> readSquareX11(Display* display, int span)
+// The pointer's position straight from the server, exact in device pixels (a logical
+// cursor position loses it on scaled monitors); nothing when it is on another X screen.
+std::optional<QPoint> pointerOnRoot(Display* display, Window root)
 {
-    const int screenNumber = DefaultScreen(display);
-    const Window root = RootWindow(display, screenNumber);
     Window rootReturn = 0;
     Window child = 0;
     int rootX = 0;
@@ -86,6 +86,18 @@ std::optional<ScreenSquare> readSquareX11(Display* display, int span)
     unsigned int mask = 0;
     if (!XQueryPointer(display, root, &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask))
         return std::nullopt;
+    return QPoint(rootX, rootY);
+}
+
+std::optional<ScreenSquare> readSquareX11(Display* display, int span)
+{
+    const int screenNumber = DefaultScreen(display);
+    const Window root = RootWindow(display, screenNumber);
+    const std::optional<QPoint> pointer = pointerOnRoot(display, root);
+    if (!pointer)
+        return std::nullopt;
+    const int rootX = pointer->x();
+    const int rootY = pointer->y();
 
     ScreenSquare square;
     square.pointer = Point{rootX, rootY};
@@ -132,22 +144,11 @@ std::optional<TColor> readX11(Display* display)
 {
     const int screenNumber = DefaultScreen(display);
     const Window root = RootWindow(display, screenNumber);
-
-    // The pointer's position straight from the server is exact in device
-    // pixels; a logical cursor position loses it on scaled monitors.
-    Window rootReturn = 0;
-    Window child = 0;
-    int rootX = 0;
-    int rootY = 0;
-    int winX = 0;
-    int winY = 0;
-    unsigned int mask = 0;
-    if (!XQueryPointer(display, root, &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask))
-        return std::nullopt; // on another X screen than ours
-    if (!onSomeScreen(QPoint(rootX, rootY)))
+    const std::optional<QPoint> pointer = pointerOnRoot(display, root);
+    if (!pointer || !onSomeScreen(*pointer))
         return std::nullopt;
 
-    XImage* image = XGetImage(display, root, rootX, rootY, 1, 1, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, root, pointer->x(), pointer->y(), 1, 1, AllPlanes, ZPixmap);
     if (!image)
         return std::nullopt;
     const unsigned long pixel = XGetPixel(image, 0, 0);
