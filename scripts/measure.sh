@@ -59,6 +59,9 @@ xtool=$(bash "$here/desktop.sh" xtool) || die "the X helper is not available"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zentik-measure.XXXXXX") || die "cannot create a temporary folder"
 cp "$binary" "$work/zentik" || die "cannot copy $binary"
+# Written back first: pages of a file not yet on disk count as the process's own
+# written memory for as long as they stay dirty in the page cache.
+sync "$work/zentik"
 
 state=
 pids=()
