@@ -3,7 +3,7 @@
 # started only after the one before it answers, and stopped again by the exact
 # process ids this script started.
 #
-#   desktop.sh start [--no-tray] [--taskbar] [--screen WxH] [--dpi N] [--watch PID]
+#   desktop.sh start [--no-wm] [--no-tray] [--taskbar] [--screen WxH] [--dpi N] [--watch PID]
 #       Starts the desktop and prints shell assignments for eval:
 #       DISPLAY, XDG_RUNTIME_DIR and ZENTIK_DESKTOP_STATE (the state folder,
 #       which holds the process ids, the logs and the runtime folder).
@@ -13,11 +13,13 @@
 #       button filled with magenta (#FF00FF), so a screenshot shows what it lists.
 #       --screen sets the screen size (default 1280x1024); --dpi N merges
 #       "Xft.dpi: N" into the X resources, as a desktop set to N/96 scale does
-#       (192 is 200 %).
+#       (192 is 200 %). --no-wm leaves out the window manager, for tests
+#       that paint the root window or place windows themselves (the taskbar
+#       needs one; the tray host does not).
 #   desktop.sh stop STATE
 #       Stops what "start" started (TERM, then KILL after a short wait) and
 #       removes the state folder.
-#   desktop.sh run [--no-tray] [--taskbar] [--screen WxH] [--dpi N] -- CMD [ARGS...]
+#   desktop.sh run [--no-wm] [--no-tray] [--taskbar] [--screen WxH] [--dpi N] -- CMD [ARGS...]
 #       Runs CMD on a fresh desktop, stops the desktop on every way out and
 #       returns CMD's exit code.
 #   desktop.sh xtool
@@ -40,7 +42,7 @@ die() {
 }
 
 usage() {
-  sed -n '6,25s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
+  sed -n '6,28s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
   exit 2
 }
 
@@ -248,10 +250,11 @@ set_dpi() {
 }
 
 cmd_start() {
-  local tray=1 taskbar=0 watch=
+  local wm=1 tray=1 taskbar=0 watch=
   screen_size=1280x1024 dpi=
   while (($#)); do
     case $1 in
+      --no-wm) wm=0 ;;
       --no-tray) tray=0 ;;
       --taskbar) taskbar=1 ;;
       --screen) [[ $# -ge 2 && $2 =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || usage; screen_size=$2; shift ;;
@@ -262,10 +265,12 @@ cmd_start() {
     shift
   done
   [[ -z $watch ]] || kill -0 "$watch" 2>/dev/null || die "--watch $watch: no such process"
+  ((wm)) || ((!taskbar)) || die "--taskbar needs the window manager (leave out --no-wm)"
   local tool
-  for tool in Xvfb xdpyinfo xprop openbox setsid; do
+  for tool in Xvfb xdpyinfo xprop setsid; do
     command -v "$tool" >/dev/null || die "$tool is missing (bash scripts/install-deps.sh)"
   done
+  ((wm)) && { command -v openbox >/dev/null || die "openbox is missing (bash scripts/install-deps.sh)"; }
   ((tray)) && { command -v trayer >/dev/null || die "trayer is missing (bash scripts/install-deps.sh)"; }
   ensure_xtool
   if ((taskbar)); then
@@ -278,7 +283,7 @@ cmd_start() {
   mkdir -m 0700 "$state/runtime" "$state/config" "$state/cache"
   export XDG_RUNTIME_DIR=$state/runtime
   # Anything that goes wrong from here on takes down what already runs.
-  if ! start_xvfb || { [[ -n $dpi ]] && ! set_dpi; } || ! start_openbox || { ((tray)) && ! start_trayer; } \
+  if ! start_xvfb || { [[ -n $dpi ]] && ! set_dpi; } || { ((wm)) && ! start_openbox; } || { ((tray)) && ! start_trayer; } \
     || { ((taskbar)) && ! start_taskbar; }; then
     cmd_stop "$state"
     exit 1
@@ -332,7 +337,7 @@ cmd_run() {
   local -a opts=()
   while (($#)) && [[ $1 != -- ]]; do
     case $1 in
-      --no-tray | --taskbar) opts+=("$1") ;;
+      --no-wm | --no-tray | --taskbar) opts+=("$1") ;;
       --screen | --dpi) [[ $# -ge 2 ]] || usage; opts+=("$1" "$2"); shift ;;
       *) usage ;;
     esac

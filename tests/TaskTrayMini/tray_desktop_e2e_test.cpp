@@ -1,27 +1,26 @@
-// The Qt shell against a real XEmbed tray host: a private Xvfb display with
-// trayer, real clicks with xdotool, and a restart of the tray host.
+// The Qt shell against a real XEmbed tray host: a bare private display (no
+// window manager) with a trayer this test starts and stops itself, real clicks
+// with xdotool, and a restart of the tray host.
 #include "TaskTrayMini/qt_task_tray.h"
+
+#include "support/desktop.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCursor>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QIcon>
 #include <QMenu>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <csignal>
-#include <fcntl.h>
-#include <poll.h>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -98,36 +97,18 @@ bool waitFor(const std::function<bool()>& ready, int seconds = 20)
     return true;
 }
 
-// The private desktop: Xvfb on a free display number, and the tray host.
-class Desktop : public ::testing::Environment {
+// The private display, and a tray host of our own that tests may stop and
+// start again.
+class TrayHostDesktop : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        // Xvfb picks a free display number itself and tells it once it accepts connections.
-        int pipeFds[2];
-        ASSERT_EQ(pipe2(pipeFds, O_CLOEXEC), 0);
-        fcntl(pipeFds[1], F_SETFD, 0); // the write end goes to Xvfb
-        const bool started = xvfb_.start({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
-                                          "1280x1024x24", "-nolisten", "tcp"});
-        close(pipeFds[1]);
-        std::string number;
-        pollfd readable{pipeFds[0], POLLIN, 0};
-        char c = 0;
-        while (started && poll(&readable, 1, 20000) > 0 && read(pipeFds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(pipeFds[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-        display_ = ":" + number;
-        x_ = XOpenDisplay(display_.c_str());
-        ASSERT_NE(x_, nullptr) << "cannot open " << display_;
+        display_ = std::make_unique<e2e::Desktop>(e2e::DesktopOptions{.windowManager = false, .tray = false});
+        x_ = XOpenDisplay(display_->display().c_str());
+        ASSERT_NE(x_, nullptr) << "cannot open " << display_->display();
 
-        setenv("DISPLAY", display_.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         unsetenv("DBUS_SESSION_BUS_ADDRESS"); // no StatusNotifierItem host: XEmbed only
-        runtimeDir_ = std::make_unique<QTemporaryDir>();
-        QFile::setPermissions(runtimeDir_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                       | QFileDevice::ExeOwner);
-        setenv("XDG_RUNTIME_DIR", runtimeDir_->path().toLocal8Bit().constData(), 1);
 
         static int argc = 1;
         static char name[] = "tray_desktop_e2e_tests"; // AppName
@@ -143,7 +124,7 @@ public:
         if (x_)
             XCloseDisplay(x_);
         x_ = nullptr;
-        xvfb_.stop();
+        display_.reset();
     }
 
     // Starts the tray host and waits until it owns the tray selection.
@@ -207,15 +188,13 @@ private:
     }
 
     static constexpr const char* AppName = "tray_desktop_e2e_tests";
-    std::string display_;
-    Child xvfb_;
+    std::unique_ptr<e2e::Desktop> display_;
     Child tray_;
     Display* x_ = nullptr;
-    std::unique_ptr<QTemporaryDir> runtimeDir_;
     std::unique_ptr<QApplication> app_;
 };
 
-Desktop* desktop = static_cast<Desktop*>(::testing::AddGlobalTestEnvironment(new Desktop));
+TrayHostDesktop* desktop = static_cast<TrayHostDesktop*>(::testing::AddGlobalTestEnvironment(new TrayHostDesktop));
 
 QIcon testIcon()
 {

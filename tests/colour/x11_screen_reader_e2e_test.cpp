@@ -1,9 +1,12 @@
-// The screen reader against a real X server: a private Xvfb, a window whose
-// pixels encode their own coordinates, and the cursor warped over it.
+// The screen reader against a real X server: a bare private display (no window
+// manager, no tray), a window whose pixels encode their own coordinates, and
+// the cursor warped over it.
 #include "colour/magnifier_placement.h"
 #include "zentik_/magnifier.h"
 #include "zentik_/x11_pointer.h"
 #include "zentik_/x11_screen_reader.h"
+
+#include "support/desktop.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -14,22 +17,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
-
-#include <poll.h>
-#include <sys/prctl.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace zentik {
 namespace {
@@ -63,89 +56,16 @@ private:
     QImage image_;
 };
 
-// One Xvfb started for this test program and stopped after it. It dies with
-// the test process too, so a crash leaves no server behind.
-class PrivateXServer {
-public:
-    bool start(std::string& why)
-    {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            why = "pipe failed";
-            return false;
-        }
-        const pid_t parent = getpid();
-        pid_ = fork();
-        if (pid_ < 0) {
-            why = "fork failed";
-            return false;
-        }
-        if (pid_ == 0) {
-            close(fds[0]);
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (getppid() != parent)
-                _exit(127);
-            const std::string fd = std::to_string(fds[1]);
-            // -displayfd lets the server choose a free display and say when it is ready.
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd pfd{fds[0], POLLIN, 0};
-        // Generous: this waits for readiness, it measures nothing.
-        while (poll(&pfd, 1, 20000) > 0) {
-            char c = 0;
-            if (read(fds[0], &c, 1) != 1 || c == '\n')
-                break;
-            number += c;
-        }
-        close(fds[0]);
-        if (number.empty()) {
-            why = "Xvfb did not start (is it installed?)";
-            stop();
-            return false;
-        }
-        display_ = ":" + number;
-        return true;
-    }
-
-    void stop()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-            }
-            pid_ = -1;
-        }
-    }
-
-    const std::string& display() const { return display_; }
-    ~PrivateXServer() { stop(); }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
 class X11ScreenReaderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        std::string why;
-        server_ = new PrivateXServer;
-        if (!server_->start(why)) {
-            skipReason_ = new std::string(why);
+        try {
+            desktop_ = new e2e::Desktop({.windowManager = false, .tray = false, .screen = "640x480"});
+        } catch (const std::exception& e) {
+            startError_ = new std::string(e.what());
             return;
         }
-        char tmpl[] = "/tmp/zentik-colour-e2e-XXXXXX";
-        if (const char* dir = mkdtemp(tmpl)) {
-            runtimeDir_ = new std::string(dir);
-            setenv("XDG_RUNTIME_DIR", dir, 1);
-        }
-        setenv("DISPLAY", server_->display().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         static int argc = 1;
         static char name[] = "x11_screen_reader_e2e";
@@ -161,20 +81,14 @@ protected:
         window_ = nullptr;
         delete app_;
         app_ = nullptr;
-        delete server_; // stops the server after the last client is gone
-        server_ = nullptr;
-        if (runtimeDir_) {
-            std::error_code ec;
-            std::filesystem::remove_all(*runtimeDir_, ec);
-            delete runtimeDir_;
-            runtimeDir_ = nullptr;
-        }
+        delete desktop_; // stops the server after the last client is gone
+        desktop_ = nullptr;
     }
 
     void SetUp() override
     {
-        if (skipReason_)
-            GTEST_SKIP() << *skipReason_;
+        if (startError_)
+            FAIL() << "the private display did not start: " << *startError_;
     }
 
     // Warps the cursor and reads back through the reader.
@@ -206,11 +120,10 @@ protected:
 
     static TColor expected(int x, int y) { return static_cast<TColor>(x | (y << 8) | (kBlue << 16)); }
 
-    static inline PrivateXServer* server_ = nullptr;
+    static inline e2e::Desktop* desktop_ = nullptr;
     static inline QApplication* app_ = nullptr;
     static inline CoordinateWindow* window_ = nullptr;
-    static inline std::string* skipReason_ = nullptr;
-    static inline std::string* runtimeDir_ = nullptr;
+    static inline std::string* startError_ = nullptr;
 };
 
 TEST_F(X11ScreenReaderTest, ReadsTheExactPixelUnderTheCursor)

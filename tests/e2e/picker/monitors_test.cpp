@@ -3,6 +3,7 @@
 // monitor, also when Qt scales one of them, and a place no monitor shows
 // counts as unreadable.
 #include "randr_monitors.h"
+#include "support/desktop.h"
 #include "zentik_/x11_screen_reader.h"
 
 #include <QGuiApplication>
@@ -12,15 +13,8 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <poll.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,72 +64,18 @@ const Layout kLayouts[] = {
      {{640, 0}, {700, 50}, {1279, 119}}, 1.0},
 };
 
-// An Xvfb of our own; -displayfd lets it choose a free display and say when
-// it is ready. It dies with the test process.
-class XServer {
-public:
-    explicit XServer(const std::string& geometry)
-    {
-        int fds[2];
-        if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-        const pid_t parent = getpid();
-        pid_ = fork();
-        if (pid_ < 0) throw std::runtime_error("fork failed");
-        if (pid_ == 0) {
-            close(fds[0]);
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (getppid() != parent) _exit(127);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", geometry.c_str(), "-nolisten", "tcp",
-                   "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd pfd{fds[0], POLLIN, 0};
-        char c = 0;
-        // Generous: a wait for readiness, not a measurement.
-        while (poll(&pfd, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (number.empty()) {
-            stop();
-            throw std::runtime_error("Xvfb did not start");
-        }
-        display_ = ":" + number;
-    }
-    ~XServer() { stop(); }
-    const std::string& display() const { return display_; }
-
-private:
-    void stop()
-    {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
-        pid_ = -1;
-    }
-
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
 class PickerE2eReaderOnMonitors : public ::testing::TestWithParam<Layout> {
 protected:
     void SetUp() override
     {
-        server_ = std::make_unique<XServer>(std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24");
-        setMonitors(server_->display(), GetParam().monitors);
-        dpy_ = XOpenDisplay(server_->display().c_str());
+        // No window manager: the codes are painted on the root window itself.
+        desktop_ = std::make_unique<Desktop>(DesktopOptions{
+            .windowManager = false, .tray = false, .screen = std::to_string(kWidth) + "x" + std::to_string(kHeight)});
+        setMonitors(desktop_->display(), GetParam().monitors);
+        dpy_ = XOpenDisplay(desktop_->display().c_str());
         ASSERT_NE(dpy_, nullptr);
         paintCodesOnRoot();
 
-        char folder[] = "/tmp/zentik-monitors-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        runtimeDir_ = folder;
-        setenv("XDG_RUNTIME_DIR", folder, 1);
-        setenv("DISPLAY", server_->display().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         if (GetParam().scaleFactors) setenv("QT_SCREEN_SCALE_FACTORS", GetParam().scaleFactors, 1);
         else unsetenv("QT_SCREEN_SCALE_FACTORS");
@@ -146,8 +86,7 @@ protected:
     {
         app_.reset();
         if (dpy_) XCloseDisplay(dpy_);
-        server_.reset();
-        if (!runtimeDir_.empty()) std::filesystem::remove_all(runtimeDir_);
+        desktop_.reset();
     }
 
     void paintCodesOnRoot()
@@ -185,9 +124,8 @@ protected:
         return X11ScreenPixelReader().pixelUnderCursor();
     }
 
-    std::unique_ptr<XServer> server_;
+    std::unique_ptr<Desktop> desktop_;
     Display* dpy_ = nullptr;
-    std::string runtimeDir_;
     std::unique_ptr<QGuiApplication> app_;
     inline static int argc_ = 1;
     inline static char name_[] = "e2e_picker_monitors_test";

@@ -57,6 +57,24 @@ TEST(Desktop, WithoutTrayStartsNoTrayHost)
     EXPECT_FALSE(desktop.x().trayOwner().has_value());
 }
 
+TEST(Desktop, WithoutWindowManagerStartsABareServer)
+{
+    Desktop desktop({.windowManager = false, .tray = false, .screen = "640x480"});
+    std::set<std::string> names;
+    for (const auto& p : desktop.processes()) names.insert(p.name);
+    EXPECT_EQ(names, (std::set<std::string>{"Xvfb", "watcher"}));
+    EXPECT_EQ(desktop.x().screen(), (Rect{0, 0, 640, 480}));
+    EXPECT_TRUE(desktop.x().longs(desktop.x().root(), "_NET_SUPPORTING_WM_CHECK").empty());
+}
+
+TEST(DesktopScript, TaskbarWithoutWindowManagerIsRefused)
+{
+    const CommandResult r =
+        runCommand({"bash", Desktop::script().string(), "start", "--no-wm", "--taskbar"}, 60s);
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.err.find("--taskbar needs the window manager"), std::string::npos) << r.err;
+}
+
 TEST(Desktop, TwoDesktopsGetTheirOwnDisplays)
 {
     Desktop first({.tray = false});

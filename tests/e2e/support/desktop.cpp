@@ -63,6 +63,7 @@ Desktop::Desktop(DesktopOptions options)
     setenv("ZENTIK_XTOOL", xtool().c_str(), 1);
 
     std::vector<std::string> argv{"bash", script().string(), "start", "--watch", std::to_string(getpid())};
+    if (!options.windowManager) argv.push_back("--no-wm");
     if (!options.tray) argv.push_back("--no-tray");
     if (options.taskbar) argv.push_back("--taskbar");
     if (!options.screen.empty()) argv.insert(argv.end(), {"--screen", options.screen});

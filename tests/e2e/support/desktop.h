@@ -1,4 +1,4 @@
-// One private headless desktop (Xvfb, openbox, optionally a tray host) for
+// One private headless desktop (Xvfb, openbox and a tray host, each optional but Xvfb) for
 // the lifetime of the object, started and stopped through scripts/desktop.sh.
 //
 // One per test process: ctest runs every test in a process of its own, so
@@ -22,6 +22,7 @@
 namespace zentik::e2e {
 
 struct DesktopOptions {
+    bool windowManager = true;  // start openbox; off for a bare X server
     bool tray = true;  // start the system-tray host
     bool taskbar = false;  // start a tint2 taskbar whose task buttons are magenta
     std::string screen{};  // "WxH"; empty: the script's default size
