@@ -1,8 +1,10 @@
 // A warm tick allocates nothing: geometry, raster steps, cached text and the copy.
 // Global operator new is replaced here to count allocations inside a window.
 #include "clock/face.h"
-#include "raster/gui_app.h"
 #include "raster/qt_text.h"
+#include "support/qt_app_environment.h"
+
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,9 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace zentik {
 namespace {
+
+[[maybe_unused]] auto* const qtApp = ::testing::AddGlobalTestEnvironment(
+    new test::QtAppEnvironment<QGuiApplication>(installFontSubstitutions));
 
 // Counts the allocations made while fn runs.
 template <typename Fn>
@@ -103,7 +108,6 @@ TEST(NoAllocation, RasterStepsOfATick)
 
 TEST(NoAllocation, WholeTickOnceTheTextCacheIsWarm)
 {
-    test::ensureGuiApp();
     QtTextRasterizer text;
     ClockFace face;
     InitClockFace(face, text);

@@ -1,7 +1,9 @@
 // Pixels of a whole rendered face, with the real text backend.
 #include "clock/face.h"
-#include "raster/gui_app.h"
 #include "raster/qt_text.h"
+#include "support/qt_app_environment.h"
+
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,9 @@
 
 namespace zentik {
 namespace {
+
+[[maybe_unused]] auto* const qtApp = ::testing::AddGlobalTestEnvironment(
+    new test::QtAppEnvironment<QGuiApplication>(installFontSubstitutions));
 
 constexpr TColor Dial = 0xFFCC88;
 constexpr TColor Ink = 0x119911;
@@ -54,8 +59,6 @@ public:
 
 class ClockFaceTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { test::ensureGuiApp(); }
-
     void SetUp() override { InitClockFace(face, text); }
 
     const RasterCanvas& draw(ClockTime t, int day = 1, TColor dial = Dial, TColor numerals = Ink)

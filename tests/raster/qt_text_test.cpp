@@ -1,9 +1,10 @@
 // The Qt text backend: face substitution, cell size, opaque cells, no smoothing, the mask cache.
-#include "raster/gui_app.h"
 #include "raster/qt_text.h"
+#include "support/qt_app_environment.h"
 
 #include <QFont>
 #include <QFontInfo>
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,15 @@
 namespace zentik {
 namespace {
 
+[[maybe_unused]] auto* const qtApp = ::testing::AddGlobalTestEnvironment(
+    new test::QtAppEnvironment<QGuiApplication>(installFontSubstitutions));
+
 constexpr TColor Red = 0x0000FF;
 constexpr TColor Blue = 0xFF0000;
 constexpr TColor Green = 0x00AA00;
 
 class QtText : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { test::ensureGuiApp(); }
-
     RasterCanvas redCanvas(int w, int h)
     {
         RasterCanvas c(w, h);
