@@ -1,8 +1,9 @@
 // LoadSettings on the file a fresh save writes, and on a 50 MB hostile file whose real
 // sections come last. Targets: 1 ms and 500 ms.
 #include "inifile_/settings.h"
-#include "fake_window.h"
 #include "hostile_file.h"
+#include "state_holder.h"
+#include "support/fakes/fake_window.h"
 #include "test_files.h"
 
 #include <benchmark/benchmark.h>

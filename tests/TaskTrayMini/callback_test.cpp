@@ -1,6 +1,7 @@
 // The callback window: which notification raises which event, and in which order
 // the foreground change, the action and the event processing happen.
-#include "tray_fakes.h"
+#include "support/fakes/fake_tray.h"
+#include "tray_unit_test.h"
 
 #include <memory>
 #include <stdexcept>

@@ -1,5 +1,6 @@
 // The icon record: its byte layout, the tip cut and what each SetIcon mode sends.
-#include "tray_fakes.h"
+#include "support/fakes/fake_tray.h"
+#include "tray_unit_test.h"
 
 #include <string>
 

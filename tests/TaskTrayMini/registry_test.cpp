@@ -1,5 +1,6 @@
 // IDs, the registry, the shared callback window and the PopupMenuR writer.
-#include "tray_fakes.h"
+#include "support/fakes/fake_tray.h"
+#include "tray_unit_test.h"
 
 #include <memory>
 

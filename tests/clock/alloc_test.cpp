@@ -2,6 +2,7 @@
 // Global operator new is replaced here to count allocations inside a window.
 #include "clock/face.h"
 #include "raster/qt_text.h"
+#include "support/fakes/fake_clock.h"
 #include "support/qt_app_environment.h"
 
 #include <QGuiApplication>
@@ -52,14 +53,6 @@ long allocationsDuring(Fn&& fn)
     return allocations.load();
 }
 
-class FixedClock final : public LocalClock {
-public:
-    ClockTime time{10, 8, 30, 0};
-    int day = 24;
-    ClockTime timeOfDay() override { return time; }
-    int dayOfMonth() override { return day; }
-};
-
 // A text backend that draws nothing, leaving the platform-free steps alone.
 class NoText final : public TextRasterizer {
 public:
@@ -94,7 +87,7 @@ TEST(NoAllocation, RasterStepsOfATick)
     NoText text;
     ClockFace face;
     InitClockFace(face, text);
-    FixedClock clock;
+    test::FakeClock clock({10, 8, 30, 0}, 24);
     RasterCanvas picture(PictureSize, PictureSize);
     const long n = allocationsDuring([&] {
         for (int tick = 0; tick < 10; ++tick) {
@@ -111,7 +104,7 @@ TEST(NoAllocation, WholeTickOnceTheTextCacheIsWarm)
     QtTextRasterizer text;
     ClockFace face;
     InitClockFace(face, text);
-    FixedClock clock;
+    test::FakeClock clock({10, 8, 30, 0}, 24);
     RasterCanvas picture(PictureSize, PictureSize);
     DrawClockFace(face, 0xFFCC88, 0x119911, clock); // renders the 13 masks
     const std::size_t rendered = text.renderedMasks();

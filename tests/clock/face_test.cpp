@@ -1,6 +1,7 @@
 // Pixels of a whole rendered face, with the real text backend.
 #include "clock/face.h"
 #include "raster/qt_text.h"
+#include "support/fakes/fake_clock.h"
 #include "support/qt_app_environment.h"
 
 #include <QGuiApplication>
@@ -11,6 +12,8 @@
 
 namespace zentik {
 namespace {
+
+using test::FakeClock;
 
 [[maybe_unused]] auto* const qtApp = ::testing::AddGlobalTestEnvironment(
     new test::QtAppEnvironment<QGuiApplication>(installFontSubstitutions));
@@ -23,39 +26,6 @@ constexpr TColor Light = 0xEEEEEE;
 constexpr TColor Mark = 0x111111;
 constexpr TColor HandBlue = 0x992211;
 constexpr TColor SecondRed = 0x112299;
-
-// A clock fixed at one instant that records how it was read. When given a
-// canvas it also notes what was already drawn when the day was asked for.
-class FakeClock final : public LocalClock {
-public:
-    FakeClock(ClockTime t, int day) : time(t), day(day) {}
-
-    ClockTime timeOfDay() override
-    {
-        ++timeCalls;
-        order.push_back('t');
-        return time;
-    }
-    int dayOfMonth() override
-    {
-        ++dayCalls;
-        order.push_back('d');
-        if (watch) {
-            frameCornerAtDayRead = watch->pixel(64, 45);
-            markAtDayRead = watch->pixel(98, 51);
-        }
-        return day;
-    }
-
-    ClockTime time;
-    int day;
-    int timeCalls = 0;
-    int dayCalls = 0;
-    std::vector<char> order;
-    const RasterCanvas* watch = nullptr;
-    TColor frameCornerAtDayRead = 0xFFFFFFFF;
-    TColor markAtDayRead = 0xFFFFFFFF;
-};
 
 class ClockFaceTest : public ::testing::Test {
 protected:
@@ -206,7 +176,13 @@ TEST_F(ClockFaceTest, DayNumberStaysBlackWhateverTheSlots)
 TEST_F(ClockFaceTest, ClockIsReadOnceForTimeThenForDayAfterTheDateBox)
 {
     FakeClock clock(QuietTime, 9);
-    clock.watch = &face.ClockBitmap;
+    clock.recordOrder = true;
+    TColor frameCornerAtDayRead = 0xFFFFFFFF;
+    TColor markAtDayRead = 0xFFFFFFFF;
+    clock.onDayRead = [&] {
+        frameCornerAtDayRead = face.ClockBitmap.pixel(64, 45);
+        markAtDayRead = face.ClockBitmap.pixel(98, 51);
+    };
     // Leave something other than the frame and the marks at the watched pixels.
     face.ClockBitmap.setPixel(64, 45, 0x123456);
     face.ClockBitmap.setPixel(98, 51, 0x123456);
@@ -214,8 +190,8 @@ TEST_F(ClockFaceTest, ClockIsReadOnceForTimeThenForDayAfterTheDateBox)
     EXPECT_EQ(clock.timeCalls, 1);
     EXPECT_EQ(clock.dayCalls, 1);
     EXPECT_EQ(clock.order, (std::vector<char>{'t', 'd'}));
-    EXPECT_EQ(clock.frameCornerAtDayRead, Dark) << "the frame is drawn before the day is read";
-    EXPECT_EQ(clock.markAtDayRead, Dial) << "the marks are drawn after the day is read";
+    EXPECT_EQ(frameCornerAtDayRead, Dark) << "the frame is drawn before the day is read";
+    EXPECT_EQ(markAtDayRead, Dial) << "the marks are drawn after the day is read";
 }
 
 TEST_F(ClockFaceTest, HandsFollowTheTimeReadAtTheStart)

@@ -1,5 +1,5 @@
 #include "colour/colour.h"
-#include "colour_fakes.h"
+#include "colour_rig.h"
 
 #include <gtest/gtest.h>
 

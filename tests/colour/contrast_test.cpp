@@ -1,5 +1,5 @@
 #include "colour/contrast.h"
-#include "colour_fakes.h"
+#include "support/fakes/fake_text_box.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "colour/picker.h"
-#include "colour_fakes.h"
+#include "colour_rig.h"
+#include "support/fakes/fake_pixel_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -10,33 +11,14 @@ namespace zentik {
 namespace {
 
 using test::ColourRig;
+using test::FakePixelReader;
 using test::sameSlot;
 using Log = std::vector<std::string>;
-
-class FakeReader : public ScreenPixelReader {
-public:
-    explicit FakeReader(std::optional<TColor> value, std::vector<std::string>* log = nullptr)
-        : value_(value), log_(log)
-    {
-    }
-    std::optional<TColor> pixelUnderCursor() override
-    {
-        ++calls;
-        if (log_)
-            log_->push_back("read pixel");
-        return value_;
-    }
-    int calls = 0;
-
-private:
-    std::optional<TColor> value_;
-    std::vector<std::string>* log_;
-};
 
 TEST(PickerSample, LoadsThePixelIntoBaniroAndMovesTheBars)
 {
     ColourRig rig;
-    FakeReader reader(0x00563412u, &rig.log);
+    FakePixelReader reader(0x00563412u, &rig.log);
     const ColorSlot mojiro = rig.state.mojiro;
 
     tmrsyutokSample(true, reader, rig.state, rig.bars());
@@ -58,7 +40,7 @@ TEST(PickerSample, LoadsThePixelIntoBaniroAndMovesTheBars)
 TEST(PickerSample, TopByteIsIgnored)
 {
     ColourRig rig;
-    FakeReader reader(0xAB563412u);
+    FakePixelReader reader(0xAB563412u);
     tmrsyutokSample(true, reader, rig.state, rig.bars());
     EXPECT_EQ(rig.state.baniro.Color, 0x00563412u);
     EXPECT_EQ(rig.state.baniro.Red, 18);
@@ -69,7 +51,7 @@ TEST(PickerSample, GoesToMojiroWhenItIsSelected)
 {
     ColourRig rig;
     rig.state.ColorTarget = 1;
-    FakeReader reader(0x00102030u);
+    FakePixelReader reader(0x00102030u);
     const ColorSlot baniro = rig.state.baniro;
     tmrsyutokSample(true, reader, rig.state, rig.bars());
     EXPECT_EQ(rig.state.mojiro.Red, 0x30);
@@ -83,9 +65,9 @@ TEST(PickerSample, GoesToMojiroWhenItIsSelected)
 TEST(PickerSample, FailedReadTurnsTheSlotWhite)
 {
     ColourRig rig;
-    FakeReader reader(std::nullopt);
+    FakePixelReader reader(std::nullopt);
     tmrsyutokSample(true, reader, rig.state, rig.bars());
-    EXPECT_EQ(reader.calls, 1);
+    EXPECT_EQ(reader.reads, 1);
     EXPECT_EQ(rig.state.baniro.Red, 255);
     EXPECT_EQ(rig.state.baniro.Green, 255);
     EXPECT_EQ(rig.state.baniro.Blue, 255);
@@ -100,7 +82,7 @@ TEST(PickerSample, NoSlotSelectedReadsButStoresNothing)
         rig.state.ColorTarget = target;
         rig.placeBars(1, 2, 3);
         const ColourState before = rig.state;
-        FakeReader reader(0x00563412u, &rig.log);
+        FakePixelReader reader(0x00563412u, &rig.log);
         tmrsyutokSample(true, reader, rig.state, rig.bars());
         EXPECT_EQ(rig.log, (Log{"read pixel"})) << target;
         EXPECT_TRUE(sameSlot(rig.state.baniro, before.baniro));
@@ -116,9 +98,9 @@ TEST(PickerSample, OffDoesNotTouchTheScreen)
     ColourRig rig;
     rig.placeBars(1, 2, 3);
     const ColourState before = rig.state;
-    FakeReader reader(0x00563412u);
+    FakePixelReader reader(0x00563412u);
     tmrsyutokSample(false, reader, rig.state, rig.bars());
-    EXPECT_EQ(reader.calls, 0);
+    EXPECT_EQ(reader.reads, 0);
     EXPECT_TRUE(rig.log.empty());
     EXPECT_TRUE(sameSlot(rig.state.baniro, before.baniro));
     EXPECT_TRUE(sameSlot(rig.state.mojiro, before.mojiro));
@@ -129,7 +111,7 @@ TEST(PickerSample, SampleSurvivesTheNextClockTick)
     // The tick reads the bars the sample moved, 255 - (255 - c) = c.
     for (TColor value : {0x00000000u, 0x00FFFFFFu, 0x00010203u, 0x00FF00FEu}) {
         ColourRig rig;
-        FakeReader reader(value);
+        FakePixelReader reader(value);
         tmrsyutokSample(true, reader, rig.state, rig.bars());
         barToColor(rig.state, rig.bars(), rig.readouts(), true);
         EXPECT_EQ(rig.state.baniro.Color, value);

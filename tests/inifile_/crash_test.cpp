@@ -3,7 +3,8 @@
 // ZENTIK_KILL_ROUNDS and ZENTIK_KILL_SEED set how many writers each case kills and the
 // random moments; scripts/kill-soak.sh uses them for a long run.
 #include "inifile_/settings.h"
-#include "fake_window.h"
+#include "state_holder.h"
+#include "support/fakes/fake_window.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>

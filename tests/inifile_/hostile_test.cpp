@@ -1,7 +1,8 @@
 // Files that were never written by this program still load, and a save into them keeps
 // every byte it does not own.
 #include "inifile_/settings.h"
-#include "fake_window.h"
+#include "state_holder.h"
+#include "support/fakes/fake_window.h"
 #include "hostile_file.h"
 #include "test_files.h"
 

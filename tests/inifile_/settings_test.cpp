@@ -2,7 +2,8 @@
 #include "inifile_/profile.h"
 #include "inifile_/settings.h"
 #include "inifile_/settings_writer.h"
-#include "fake_window.h"
+#include "state_holder.h"
+#include "support/fakes/fake_window.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,8 @@
 // the live window standing at that place.
 #include "inifile_/settings.h"
 #include "inifile_/settings_snapshot.h"
-#include "fake_window.h"
+#include "state_holder.h"
+#include "support/fakes/fake_window.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>

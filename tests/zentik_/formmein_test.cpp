@@ -5,6 +5,7 @@
 #include "zentik_/raster_view.h"
 #include "zentik_/status_bar.h"
 
+#include "formmein_fixture.h"
 #include "support/qt_app_environment.h"
 
 #include <gtest/gtest.h>
@@ -35,25 +36,6 @@ namespace {
 [[maybe_unused]] auto* const env =
     ::testing::AddGlobalTestEnvironment(new zentik::test::QtAppEnvironment<QApplication>);
 
-class FixedClock : public LocalClock {
-public:
-    ClockTime time{10, 8, 30, 0};
-    int day = 5;
-    ClockTime timeOfDay() override { return time; }
-    int dayOfMonth() override { return day; }
-};
-
-class FakeReader : public ScreenPixelReader {
-public:
-    std::optional<TColor> value = 0x00563412;
-    int reads = 0;
-    std::optional<TColor> pixelUnderCursor() override
-    {
-        ++reads;
-        return value;
-    }
-};
-
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -68,28 +50,9 @@ bool exists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
-class FormmeinTest : public ::testing::Test {
+class FormmeinTest : public test::FormmeinFixture {
 protected:
     static void SetUpTestSuite() { installFontSubstitutions(); }
-
-    QTemporaryDir dir;
-    FixedClock clock;
-    FakeReader reader;
-    std::string ini = dir.filePath("zentik.ini").toStdString();
-    std::vector<MonitorSize> monitors{{1920, 1080}};
-    bool trayReachable = true; // as if a tray host showed the icon
-
-    std::unique_ptr<Tformmein> make()
-    {
-        FormmeinSetup setup;
-        setup.clock = &clock;
-        setup.screenReader = &reader;
-        setup.settingsPath = ini;
-        setup.monitors = [this] { return monitors; };
-        setup.trayIcon = false;
-        setup.trayReachable = [this] { return trayReachable; };
-        return std::make_unique<Tformmein>(setup);
-    }
 
     void writeIni(const std::string& text) { std::ofstream(ini, std::ios::binary) << text; }
 };

@@ -8,6 +8,7 @@
 #include "zentik_/translations.h"
 #include "raster/qt_text.h"
 
+#include "formmein_fixture.h"
 #include "support/qt_app_environment.h"
 
 #include <gtest/gtest.h>
@@ -34,39 +35,13 @@ namespace {
 [[maybe_unused]] auto* const env =
     ::testing::AddGlobalTestEnvironment(new zentik::test::QtAppEnvironment<QApplication>);
 
-class FixedClock : public LocalClock {
-public:
-    ClockTime timeOfDay() override { return {10, 8, 30, 0}; }
-    int dayOfMonth() override { return 5; }
-};
-
-class NoScreen : public ScreenPixelReader {
-public:
-    std::optional<TColor> pixelUnderCursor() override { return 0x00563412; }
-};
-
-class LookTest : public ::testing::Test {
+class LookTest : public test::FormmeinFixture {
 protected:
     static void SetUpTestSuite()
     {
         installFontSubstitutions();
         installClassicStyle();
         installToolkitTranslations(*qApp);
-    }
-
-    QTemporaryDir dir;
-    FixedClock clock;
-    NoScreen reader;
-
-    std::unique_ptr<Tformmein> make()
-    {
-        FormmeinSetup setup;
-        setup.clock = &clock;
-        setup.screenReader = &reader;
-        setup.settingsPath = dir.filePath("zentik.ini").toStdString();
-        setup.monitors = [] { return std::vector<MonitorSize>{{1920, 1080}}; };
-        setup.trayIcon = false;
-        return std::make_unique<Tformmein>(setup);
     }
 
     static void showActive(Tformmein& f)

@@ -1,11 +1,11 @@
-// Stand-ins for the shell, the owner window, the desktop and the menu. Every
-// call goes into one shared log, so a test can check what happened and in which order.
+// Stand-ins for the tray's icon, shell, owner window with its desktop, and
+// menu. Owner and menu write every call into one shared log, so a test can
+// check what happened and in which order.
 #pragma once
 
 #include "TaskTrayMini/TaskTrayMini.h"
 
-#include <gtest/gtest.h>
-
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,49 +88,6 @@ public:
 private:
     std::string name_;
     Log& log_;
-};
-
-inline std::string shiftText(TShiftState shift)
-{
-    return std::to_string(shift);
-}
-
-inline std::string buttonText(TMouseButton button)
-{
-    switch (button) {
-    case TMouseButton::mbLeft:
-        return "mbLeft";
-    case TMouseButton::mbRight:
-        return "mbRight";
-    case TMouseButton::mbMiddle:
-        return "mbMiddle";
-    }
-    return "?";
-}
-
-// A handler that logs its name and every argument.
-inline TMouseEvent loggingHandler(std::string name, Log& log, const TTaskTrayMini* expectedSender)
-{
-    return [name = std::move(name), &log, expectedSender](TTaskTrayMini* Sender, TMouseButton Button,
-                                                           TShiftState Shift, int X, int Y) {
-        log.push_back(name + " " + buttonText(Button) + " " + shiftText(Shift) + " " + std::to_string(X) + ","
-                      + std::to_string(Y) + (Sender == expectedSender ? "" : " (wrong sender)"));
-    };
-}
-
-// Each test starts with the unit freshly started: an empty registry, no callback window.
-class TrayUnitTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        TaskTrayMiniShutdown();
-        TaskTrayMiniStartup();
-    }
-    void TearDown() override
-    {
-        TaskTrayMiniShutdown();
-        TaskTrayMiniStartup();
-    }
 };
 
 } // namespace zentik::test
