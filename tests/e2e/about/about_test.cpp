@@ -5,6 +5,7 @@
 // moved and still holds what was typed into it.
 #include "clipboard.h"
 #include "support/e2e.h"
+#include "support/spots.h"
 #include "title_bar.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +20,8 @@ namespace {
 // which opens in the middle of the screen.
 constexpr Rect kMainPlace{100, 40, 370, 153};
 
-// Places in the main window, relative to its outer top-left corner.
-struct Spot {
-    int x, y;
-};
-constexpr Spot kAboutButton{50 + 12, 107 + 12};  // BitBtn1, "?"
-constexpr Spot kPenButton{74 + 12, 107 + 12};
-constexpr Spot kStatusBar{303, 141};  // the status bar's right part, away from its text
-constexpr Rect kClockPicture{3, 3, 102, 102};
+using namespace spots;
+
 constexpr Rgb kPicking{255, 255, 0};  // the status bar while the picker is on
 
 constexpr int kAboutWidth = 526, kAboutHeight = 539;
@@ -84,14 +79,14 @@ protected:
 
     std::optional<WindowId> openAbout()
     {
-        clickIn(main, kAboutButton);
+        clickIn(main, centre(BitBtn1));
         return waitForValue<WindowId>([&] { return aboutWindow(); });
     }
 
     Image clockPicture()
     {
         const Rect g = placeOf(main);
-        return x().grab({g.x + kClockPicture.x, g.y + kClockPicture.y, kClockPicture.width, kClockPicture.height});
+        return x().grab({g.x + Image1.x, g.y + Image1.y, Image1.width, Image1.height});
     }
 
     // Waits until the clock picture has changed twice: the main window has
@@ -124,7 +119,7 @@ protected:
 
 TEST_F(AboutE2e, OpensModallyOverTheRunningClockAndStartsWithTheProgramsNameAndVersion)
 {
-    const Rgb idle = pixelIn(main, kStatusBar);
+    const Rgb idle = pixelIn(main, StatusBar1Right);
     ASSERT_NE(idle, kPicking);
 
     const auto about = openAbout();
@@ -148,9 +143,9 @@ TEST_F(AboutE2e, OpensModallyOverTheRunningClockAndStartsWithTheProgramsNameAndV
     EXPECT_TRUE(clockMovesTwice()) << "the clock stopped while the About window is open";
 
     // The main window takes no clicks: the pen button does not start the picker.
-    clickIn(main, kPenButton);
+    clickIn(main, centre(bbtnpen));
     ASSERT_TRUE(clockMovesTwice());
-    EXPECT_EQ(pixelIn(main, kStatusBar), idle) << "the pen button worked behind the modal window";
+    EXPECT_EQ(pixelIn(main, StatusBar1Right), idle) << "the pen button worked behind the modal window";
     EXPECT_TRUE(x().isViewable(*about));
 
     // The window manager's close (Alt+F4) closes it.
@@ -160,10 +155,10 @@ TEST_F(AboutE2e, OpensModallyOverTheRunningClockAndStartsWithTheProgramsNameAndV
     EXPECT_TRUE(app->running());
     // The click made while it was open had no late effect either ...
     ASSERT_TRUE(clockMovesTwice());
-    EXPECT_EQ(pixelIn(main, kStatusBar), idle) << "the click on the pen button came through after all";
+    EXPECT_EQ(pixelIn(main, StatusBar1Right), idle) << "the click on the pen button came through after all";
     // ... and the same click works now.
-    clickIn(main, kPenButton);
-    EXPECT_TRUE(waitUntil([&] { return pixelIn(main, kStatusBar) == kPicking; }))
+    clickIn(main, centre(bbtnpen));
+    EXPECT_TRUE(waitUntil([&] { return pixelIn(main, StatusBar1Right) == kPicking; }))
         << "the pen button does not work after the About window closed";
 }
 

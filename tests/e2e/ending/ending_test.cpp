@@ -1,8 +1,9 @@
 // Every way the real program ends: the signals a session or a terminal sends, the
 // display going away under it, the error box's quit-without-saving choice, and a
 // minimise on a desktop without a notification area.
-#include "support/menu.h"
 #include "support/e2e.h"
+#include "support/menu.h"
+#include "support/spots.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,7 @@
 namespace zentik::e2e {
 namespace {
 
-constexpr int kFrame = 3;
-constexpr int kDialX = kFrame + 20, kDialY = kFrame + 95;  // the face's dial, out of the hands' reach
-constexpr int kQuitX = 180 + 12, kQuitY = 107 + 12;        // BitBtn3
-constexpr int kRedDownX = kFrame + 103 + 3 + 8, kRedDownY = kFrame + 40 + 2 + 85 - 6;  // scbred's down arrow
-constexpr int kBareX = kFrame + 200, kBareY = kFrame + 43;  // background above the radio group
+using namespace spots;
 
 // The file a save writes with the dial's red at `red`, the window at left, top.
 std::string savedFile(int red, int top, int left)
@@ -44,23 +41,26 @@ protected:
     XConnection& x() { return desktop.x(); }
     Input& input() { return desktop.input(); }
 
-    void clickWindow(WindowId w, int wx, int wy, int button = 1)
+    void clickWindow(WindowId w, Spot s, int button = 1)
     {
         const auto g = x().geometry(w);
         ASSERT_TRUE(g.has_value());
-        input().clickAt(g->x + wx, g->y + wy, button);
+        const auto [sx, sy] = onScreen(*g, s);
+        input().clickAt(sx, sy, button);
     }
 
     // One step down on the red bar (the dial's red 136 becomes 135, shown at the next
     // tick), then a drag by the bare background. Returns where the window came to rest.
     Rect changeColourAndPlace(WindowId w)
     {
-        clickWindow(w, kRedDownX, kRedDownY);
+        clickWindow(w, scbredDownArrow);
         const auto g = x().geometry(w);
         if (!g) throw std::runtime_error("the window is gone");
-        EXPECT_TRUE(waitUntil([&] { return x().pixel(g->x + kDialX, g->y + kDialY) == Rgb::fromHex(0x87CCFF); }))
+        const auto [dialX, dialY] = onScreen(*g, Image1Dial);
+        EXPECT_TRUE(waitUntil([&] { return x().pixel(dialX, dialY) == Rgb::fromHex(0x87CCFF); }))
             << "the bar did not change the dial";
-        input().drag(g->x + kBareX, g->y + kBareY, g->x + kBareX + 150, g->y + kBareY + 110);
+        const auto [bareX, bareY] = onScreen(*g, Background);
+        input().drag(bareX, bareY, bareX + 150, bareY + 110);
         // At rest: moved, and the same on two looks a moment apart.
         std::optional<Rect> last;
         EXPECT_TRUE(waitUntil(
@@ -130,9 +130,9 @@ TEST_F(EndingTest, TheErrorBoxCanQuitWithoutSavingAndLeavesTheFileAsItWas)
     const std::string before = "; mine\n" + kStartFile;
     writeTextFile(app.settingsPath(), before);
     ASSERT_EQ(chmod(app.settingsPath().c_str(), 0444), 0);
-    clickWindow(w, kRedDownX, kRedDownY); // a change that will not be saved
+    clickWindow(w, scbredDownArrow); // a change that will not be saved
 
-    clickWindow(w, kQuitX, kQuitY);
+    clickWindow(w, centre(BitBtn3));
     const auto box = waitForValue<WindowId>([&]() -> std::optional<WindowId> {
         for (WindowId other : app.findWindows())
             if (other != w && x().inClientList(other)) return other;
@@ -163,19 +163,9 @@ TEST_F(NoTrayTest, MinimiseLeavesAWindowTheWindowManagerListsAndGivesBack)
     ASSERT_FALSE(x().trayOwner().has_value());
     ASSERT_TRUE(waitUntil([&] { return x().skipsTaskbar(w); }));
 
-    clickWindow(w, 60, 70, 3);
-    const auto menu = waitForValue<WindowId>([&]() -> std::optional<WindowId> {
-        for (WindowId m : x().windowsNamed("Velmora"))
-            if (m != w && x().pid(m) == app.pid() && !x().inClientList(m) && x().isViewable(m)) return m;
-        return std::nullopt;
-    });
+    const auto menu = openClockMenu(desktop, app);
     ASSERT_TRUE(menu.has_value()) << "no menu";
-    const auto item = x().geometry(*menu);
-    ASSERT_TRUE(item.has_value());
-    {
-        const auto [ix, iy] = firstMenuItem(*item);
-        input().clickAt(ix, iy);
-    }
+    ASSERT_TRUE(chooseFirstItem(desktop, *menu));
 
     // Minimised, yet listed: in the window manager's list, on taskbars, hidden from view.
     EXPECT_TRUE(waitUntil([&] { return !x().isViewable(w); })) << "not minimised";

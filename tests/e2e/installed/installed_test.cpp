@@ -2,6 +2,7 @@
 // it, run by an ordinary user. Its settings go to the user's configuration folder,
 // while a copy with a writable settings file beside it keeps using that file.
 #include "support/e2e.h"
+#include "support/spots.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUser = "zentik-e2e";
-constexpr int kFrame = 3;
-constexpr int kDialX = kFrame + 20, kDialY = kFrame + 95;
-constexpr int kQuitX = 180 + 12, kQuitY = 107 + 12;
-constexpr int kRedDownX = kFrame + 103 + 3 + 8, kRedDownY = kFrame + 40 + 2 + 85 - 6;
 
 // The test user, made once; other test processes may be making it at the same moment.
 const passwd* testUser()
@@ -91,14 +88,17 @@ protected:
         if (!w) throw std::runtime_error("no window; output:\n" + readTextFile(log).value_or(""));
         std::optional<Rect> g;
         Rgb first{};
+        const auto dialAt = [&] { return onScreen(*g, spots::Image1Dial); };
         // The first tick paints the dial: wait until it is not the black of an empty window.
         waitUntil([&] {
             g = desktop.x().geometry(*w);
-            return g && (first = desktop.x().pixel(g->x + kDialX, g->y + kDialY)) != Rgb{};
+            return g && (first = desktop.x().pixel(dialAt().first, dialAt().second)) != Rgb{};
         });
-        for (int i = 0; i < redSteps; ++i) desktop.input().clickAt(g->x + kRedDownX, g->y + kRedDownY);
-        if (redSteps > 0) waitUntil([&] { return desktop.x().pixel(g->x + kDialX, g->y + kDialY) != first; });
-        desktop.input().clickAt(g->x + kQuitX, g->y + kQuitY);
+        const auto [downX, downY] = onScreen(*g, spots::scbredDownArrow);
+        for (int i = 0; i < redSteps; ++i) desktop.input().clickAt(downX, downY);
+        if (redSteps > 0) waitUntil([&] { return desktop.x().pixel(dialAt().first, dialAt().second) != first; });
+        const auto [quitX, quitY] = onScreen(*g, centre(spots::BitBtn3));
+        desktop.input().clickAt(quitX, quitY);
         int status = -1;
         const bool ended = waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; });
         EXPECT_TRUE(ended) << "quitting did not end it; output:\n" << readTextFile(log).value_or("");

@@ -4,6 +4,7 @@
 // state, and what the quit button writes.
 #include "support/e2e.h"
 #include "support/menu.h"
+#include "support/spots.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,7 @@ namespace {
 
 // Places in window coordinates (the outer top-left corner is 0, 0; the client
 // area starts 3 pixels in).
-constexpr int kFrame = 3;
-constexpr int kDialX = kFrame + 20, kDialY = kFrame + 95;  // the face's dial, out of the hands' reach
-constexpr Rect kTwelveCell{kFrame + 43, kFrame + 5, 16, 16};  // the numeral 12 on the face
-constexpr Rect kPattern{kFrame + 232, kFrame, 130, 130};
-constexpr int kQuitX = 180 + 12, kQuitY = 107 + 12;        // BitBtn3, the door
-constexpr int kStayX = 10 + 8, kStayY = 111 + 8;           // CheckBox1
-constexpr int kRedDownX = kFrame + 103 + 3 + 8, kRedDownY = kFrame + 40 + 2 + 85 - 6;  // scbred's down arrow
-constexpr int kBareX = kFrame + 200, kBareY = kFrame + 43;  // background above the radio group
+using namespace spots;
 
 constexpr Rgb kDefaultDial = Rgb::fromHex(0x88CCFF);
 constexpr Rgb kDefaultNumerals = Rgb::fromHex(0x119911);
@@ -107,16 +101,16 @@ protected:
     }
 
     // Screen point of a point of the window, as it stands now.
-    std::pair<int, int> onScreen(WindowId w, int wx, int wy)
+    std::pair<int, int> onScreen(WindowId w, Spot s)
     {
         const auto g = where(w);
         if (!g) throw std::runtime_error("the window is gone");
-        return {g->x + wx, g->y + wy};
+        return e2e::onScreen(*g, s);
     }
 
-    void clickWindow(WindowId w, int wx, int wy, int button = 1)
+    void clickWindow(WindowId w, Spot s, int button = 1)
     {
-        const auto [sx, sy] = onScreen(w, wx, wy);
+        const auto [sx, sy] = onScreen(w, s);
         input().clickAt(sx, sy, button);
     }
 
@@ -127,7 +121,7 @@ protected:
 
     bool dialShows(WindowId w, Rgb colour)
     {
-        const auto [sx, sy] = onScreen(w, kDialX, kDialY);
+        const auto [sx, sy] = onScreen(w, Image1Dial);
         return showsColour(sx, sy, colour);
     }
 
@@ -136,8 +130,8 @@ protected:
     {
         return waitUntil([&] {
             const auto g = where(w);
-            return g && x().grab({g->x + kTwelveCell.x, g->y + kTwelveCell.y, kTwelveCell.width,
-                                  kTwelveCell.height})
+            return g && x().grab({g->x + Image1Twelve.x, g->y + Image1Twelve.y, Image1Twelve.width,
+                                  Image1Twelve.height})
                                 .count(colour)
                             >= 20;
         });
@@ -175,7 +169,7 @@ protected:
     // Clicks the quit button and waits for the program to end.
     std::optional<ExitStatus> quit(App& app)
     {
-        clickWindow(app.window(), kQuitX, kQuitY);
+        clickWindow(app.window(), centre(BitBtn3));
         return app.waitForExit();
     }
 
@@ -185,11 +179,11 @@ protected:
     // it over (on the clock: at the first motion the program sees), so the
     // window may stay behind the pointer by the pixels crept before it
     // followed, but no more, never ahead, and never in y.
-    void dragWindow(WindowId w, int wx, int wy, int dx, int dy)
+    void dragWindow(WindowId w, Spot at, int dx, int dy)
     {
         const auto before = where(w);
         ASSERT_TRUE(before.has_value());
-        const int sx = before->x + wx, sy = before->y + wy;
+        const auto [sx, sy] = e2e::onScreen(*before, at);
         input().moveMouse(sx, sy);
         input().mouseDown();
         int crept = 0;
@@ -230,11 +224,11 @@ TEST_F(MainWindowTest, FirstStartShowsTheDefaultsAndTheQuitButtonWritesThem)
     const WindowId w = app.window();
     EXPECT_TRUE(standsAt(w, {0, 0, 370, 153})) << shown(where(w));
     EXPECT_FALSE(x().isAbove(w));
-    EXPECT_TRUE(dialShows(w, kDefaultDial)) << x().pixel(kDialX, kDialY);
+    EXPECT_TRUE(dialShows(w, kDefaultDial)) << x().pixel(Image1Dial.x, Image1Dial.y);
     EXPECT_TRUE(numeralsShow(w, kDefaultNumerals));
     // A colour pattern is drawn: many different squares, not one blank colour.
     EXPECT_TRUE(waitUntil([&] {
-        const Image p = x().grab(kPattern);
+        const Image p = x().grab(imgColorPatan);
         std::set<std::uint32_t> colours;
         for (const Rgb& c : p.pixels) colours.insert(c.hex());
         return colours.size() >= 40;
@@ -254,8 +248,8 @@ TEST_F(MainWindowTest, TheBarsStartAtTheDialColourAndEditTheDial)
     const WindowId w = app.window();
     ASSERT_TRUE(dialShows(w, kDefaultDial));
     // One step down on the red bar: one less red in the dial, numerals untouched.
-    clickWindow(w, kRedDownX, kRedDownY);
-    EXPECT_TRUE(dialShows(w, Rgb::fromHex(0x87CCFF))) << x().pixel(kDialX, kDialY);
+    clickWindow(w, scbredDownArrow);
+    EXPECT_TRUE(dialShows(w, Rgb::fromHex(0x87CCFF))) << x().pixel(Image1Dial.x, Image1Dial.y);
     EXPECT_TRUE(numeralsShow(w, kDefaultNumerals));
 
     ASSERT_TRUE(quit(app).has_value());
@@ -306,7 +300,7 @@ TEST_F(MainWindowTest, ARestartTakesEverythingFromTheSettingsFile)
         if (c.file.waid) {
             EXPECT_TRUE(dialShows(w, rgbOf(c.file.baniro)));
             // The box starts as the file says: one click turns the stacking round.
-            clickWindow(w, kStayX, kStayY);
+            clickWindow(w, centre(CheckBox1));
             EXPECT_TRUE(waitUntil([&] { return x().isAbove(w) != c.above; }));
             ASSERT_TRUE(quit(app).has_value());
             Settings saved = c.file;
@@ -338,7 +332,7 @@ TEST_F(MainWindowTest, DoubleClickOnTheClockSwitchesToTheRoundWindowAndBack)
     ASSERT_TRUE(waitUntil([&] { return contains(below.output(), pressAt(390, 190)); })) << below.output();
     EXPECT_FALSE(contains(below.output(), pressAt(369, 152))) << "a click inside the window went through it";
 
-    input().moveMouse(40, 40);
+    input().moveMouse(Image1Point.x, Image1Point.y);  // the window stands at 0, 0
     input().doubleClick();
     EXPECT_TRUE(standsAt(w, {0, 0, 107, 107})) << shown(where(w));
     EXPECT_TRUE(waitUntil([&] { return shapeExtents(w) == Rect{5, 5, 100, 100}; }));
@@ -356,7 +350,7 @@ TEST_F(MainWindowTest, DoubleClickOnTheClockSwitchesToTheRoundWindowAndBack)
     ASSERT_TRUE(waitUntil([&] { return contains(below.output(), pressAt(395, 195)); })) << below.output();
     EXPECT_FALSE(contains(below.output(), pressAt(55, 8))) << "a click inside the circle went through it";
 
-    input().moveMouse(40, 40);
+    input().moveMouse(Image1Point.x, Image1Point.y);  // the window stands at 0, 0
     input().doubleClick();
     EXPECT_TRUE(standsAt(w, {0, 0, 370, 153})) << shown(where(w));
     EXPECT_TRUE(waitUntil([&] { return shapeExtents(w) == Rect{1, 1, 369, 152}; }));
@@ -374,7 +368,7 @@ TEST_F(MainWindowTest, DraggingTheClockThePatternOrTheBackgroundMovesTheWindow)
 
     // A press and release on the clock without movement: the window stays.
     {
-        const auto [sx, sy] = onScreen(w, 50, 80);
+        const auto [sx, sy] = onScreen(w, Image1Point);
         input().moveMouse(sx, sy);
         input().mouseDown();
         input().mouseUp();
@@ -383,17 +377,17 @@ TEST_F(MainWindowTest, DraggingTheClockThePatternOrTheBackgroundMovesTheWindow)
 
     struct Drag {
         const char* by;
-        int wx, wy;  // where the press lands, window-relative
+        Spot at;     // where the press lands
         int dx, dy;  // how far the pointer goes
     };
     const Drag drags[] = {
-        {"the background", kBareX, kBareY, 150, 120},
-        {"the colour pattern", kPattern.x + 60, kPattern.y + 60, -80, 200},
-        {"the clock", 30, 60, 300, -150},
+        {"the background", Background, 150, 120},
+        {"the colour pattern", imgColorPatanMiddle, -80, 200},
+        {"the clock", Image1Point, 300, -150},
     };
     for (const Drag& d : drags) {
         SCOPED_TRACE(d.by);
-        dragWindow(w, d.wx, d.wy, d.dx, d.dy);
+        dragWindow(w, d.at, d.dx, d.dy);
     }
 
     // The window knows where it stands: the quit button saves X's position.
@@ -416,7 +410,7 @@ TEST_F(MainWindowTest, RightClickOnTheClockOpensTheMenuWhoseItemHidesTheWindow)
     ASSERT_TRUE(dialShows(w, kDefaultDial));
 
     auto openMenu = [&]() -> std::optional<Rect> {
-        clickWindow(w, 60, 70, 3);
+        clickWindow(w, Image1Point, 3);
         const auto menu = waitForValue<WindowId>([&]() -> std::optional<WindowId> {
             const auto found = popups(app);
             if (found.size() != 1) return std::nullopt;
@@ -429,8 +423,8 @@ TEST_F(MainWindowTest, RightClickOnTheClockOpensTheMenuWhoseItemHidesTheWindow)
     // The menu's corner is a frame's width above and left of the pointer.
     auto menu = openMenu();
     ASSERT_TRUE(menu.has_value()) << "no menu appeared";
-    EXPECT_EQ(menu->x, 200 + 60 - kFrame);
-    EXPECT_EQ(menu->y, 100 + 70 - kFrame);
+    EXPECT_EQ(menu->x, 200 + Image1Point.x - kFrame);
+    EXPECT_EQ(menu->y, 100 + Image1Point.y - kFrame);
     // Dismissed: the window stays as it was.
     input().key("Escape");
     EXPECT_TRUE(waitUntil([&] { return popups(app).empty(); }));
@@ -453,7 +447,7 @@ TEST_F(MainWindowTest, StayOnTopKeepsTheWindowAboveAnActivatedWindow)
     ASSERT_TRUE(dialShows(w, kDefaultDial));
     ASSERT_FALSE(x().isAbove(w));
 
-    clickWindow(w, kStayX, kStayY);
+    clickWindow(w, centre(CheckBox1));
     EXPECT_TRUE(waitUntil([&] { return x().isAbove(w); }));
     EXPECT_EQ(app.findWindows().front(), w) << "the window was made anew";
     EXPECT_TRUE(x().isViewable(w));
@@ -464,14 +458,14 @@ TEST_F(MainWindowTest, StayOnTopKeepsTheWindowAboveAnActivatedWindow)
     input().activate(other.window());
     ASSERT_TRUE(showsColour(390, 190, kProbeColour));
     EXPECT_TRUE(stackedAbove(w, other.window()));
-    EXPECT_EQ(x().pixel(kDialX, kDialY), kDefaultDial) << "the clock is covered";
+    EXPECT_EQ(x().pixel(Image1Dial.x, Image1Dial.y), kDefaultDial) << "the clock is covered";
 
     // Unchecked: normal stacking again, and the other window can cover it.
-    clickWindow(w, kStayX, kStayY);
+    clickWindow(w, centre(CheckBox1));
     EXPECT_TRUE(waitUntil([&] { return !x().isAbove(w); }));
     EXPECT_EQ(where(w), (Rect{0, 0, 370, 153}));
     input().activate(other.window());
-    EXPECT_TRUE(showsColour(kDialX, kDialY, kProbeColour));
+    EXPECT_TRUE(showsColour(Image1Dial.x, Image1Dial.y, kProbeColour));
     EXPECT_TRUE(stackedAbove(other.window(), w));
 }
 
@@ -488,7 +482,7 @@ TEST_F(MainWindowTest, AReadOnlySettingsFileKeepsTheProgramRunningUntilItCanSave
     writeTextFile(app.settingsPath(), before);
     ASSERT_EQ(chmod(app.settingsPath().c_str(), 0444), 0);
 
-    clickWindow(w, kQuitX, kQuitY);
+    clickWindow(w, centre(BitBtn3));
     const auto box = waitForValue<WindowId>([&]() -> std::optional<WindowId> {
         const auto others = otherWindows(app);
         if (others.empty()) return std::nullopt;
@@ -526,19 +520,11 @@ TEST_F(MainWindowTest, TheWindowStaysOffTheTaskbarThroughHideAndShow)
     ASSERT_TRUE(dialShows(w, kDefaultDial));
 
     // Dragged away, then hidden through the menu.
-    dragWindow(w, kBareX, kBareY, 200, 150);
+    dragWindow(w, Background, 200, 150);
     ASSERT_NE(where(w), (Rect{200, 100, 370, 153}));
-    clickWindow(w, 60, 70, 3);
-    const auto menu = waitForValue<WindowId>([&]() -> std::optional<WindowId> {
-        const auto found = popups(app);
-        if (found.empty()) return std::nullopt;
-        return found.front();
-    });
+    const auto menu = openClockMenu(desktop, app);
     ASSERT_TRUE(menu.has_value());
-    const auto item = where(*menu);
-    ASSERT_TRUE(item.has_value());
-    const auto [ix, iy] = firstMenuItem(*item);
-    input().clickAt(ix, iy);
+    ASSERT_TRUE(chooseFirstItem(desktop, *menu));
     ASSERT_TRUE(app.waitForNoWindow());
 
     // The tray icon brings it back where it started, still off the taskbar.

@@ -52,7 +52,7 @@ TEST_F(PickerE2eHidden, PickerKeepsSamplingWhileTheWindowIsHidden)
     MainWindow w(desktop, app);
     ASSERT_TRUE(w.waitForDial(kDefaultFace));
 
-    w.click(kPenButton);
+    w.click(bbtnpen);
     ASSERT_TRUE(w.waitForStatusBar(kYellow));
     ASSERT_TRUE(w.hideByMenu());
     moveOverChosen(desktop);

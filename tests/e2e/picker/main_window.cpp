@@ -43,12 +43,12 @@ Rgb MainWindow::pixel(Spot s) const
 
 Image MainWindow::patternImage() const
 {
-    return desktop_.x().grab({area_.x + kPattern.x, area_.y + kPattern.y, kPattern.width, kPattern.height});
+    return desktop_.x().grab({area_.x + imgColorPatan.x, area_.y + imgColorPatan.y, imgColorPatan.width, imgColorPatan.height});
 }
 
 Image MainWindow::clockImage() const
 {
-    return desktop_.x().grab({area_.x + kFrame, area_.y + kFrame, 102, 102});
+    return desktop_.x().grab({area_.x + Image1.x, area_.y + Image1.y, Image1.width, Image1.height});
 }
 
 bool MainWindow::waitForDial(Rgb colour) const
@@ -68,7 +68,7 @@ bool MainWindow::waitForPatternSquare(int x, int y, Rgb colour) const
 
 void MainWindow::click(const Rect& control)
 {
-    click(Spot{control.centreX(), control.centreY()});
+    click(centre(control));
 }
 
 void MainWindow::click(Spot s, int button)
@@ -85,7 +85,7 @@ void MainWindow::moveTo(Spot s)
 
 void MainWindow::focusWithoutClicking(const Rect& control)
 {
-    moveTo({control.centreX(), control.centreY()});
+    moveTo(centre(control));
     desktop_.input().mouseDown();
     // A button is clicked only when the release lands on it.
     moveTo({control.centreX(), control.bottom() + 40});
@@ -99,25 +99,14 @@ void MainWindow::activate()
 
 bool MainWindow::hideByMenu()
 {
-    click(kClock, 3);
-    // The menu is a window of its own, named like the main window.
-    const auto menu = waitForValue<WindowId>([&]() -> std::optional<WindowId> {
-        for (WindowId w : desktop_.x().windowsNamed("Velmora"))
-            if (w != window_) return w;
-        return std::nullopt;
-    });
-    if (!menu) return false;
-    const auto g = desktop_.x().geometry(*menu);
-    if (!g) return false;
-    // Its first item, "最小化".
-    const auto [mx, my] = firstMenuItem(*g);
-    desktop_.input().clickAt(mx, my);
-    return app_.waitForNoWindow();
+    click(Image1Point, 3);
+    const auto menu = waitForMenu(desktop_.x(), app_);
+    return menu && chooseFirstItem(desktop_, *menu) && app_.waitForNoWindow();
 }
 
 std::optional<ExitStatus> MainWindow::quit()
 {
-    click(kQuitButton);
+    click(BitBtn3);
     return app_.waitForExit();
 }
 

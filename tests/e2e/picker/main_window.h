@@ -6,6 +6,7 @@
 #pragma once
 
 #include "support/e2e.h"
+#include "support/spots.h"
 
 #include <array>
 #include <cstdint>
@@ -15,29 +16,8 @@
 
 namespace zentik::e2e::picker {
 
-// A point relative to the main window's top-left pixel.
-struct Spot {
-    int x = 0;
-    int y = 0;
-};
-
-// Places inside the main window (its client area starts at 3, 3).
-inline constexpr int kFrame = 3;
-// Background of the face in its lower-left corner: outside the minute marks,
-// clear of the numerals, the date box and every hand at any time.
-inline constexpr Spot kDial{kFrame + 20, kFrame + 95};
-// The status bar's right part, away from its text.
-inline constexpr Spot kStatusBar{kFrame + 300, kFrame + 138};
-// On the clock picture, away from its centre.
-inline constexpr Spot kClock{kFrame + 25, kFrame + 25};
-inline constexpr Rect kPenButton{74, 107, 25, 25};
-inline constexpr Rect kPatternButton{208, 107, 25, 25};
-inline constexpr Rect kQuitButton{180, 107, 25, 25};
-inline constexpr Rect kPattern{235, 3, 130, 130};
-inline constexpr Rect kBlueBar{155, 45, 17, 85};
-// The blue bar's thumb while the bar stands at position 0 (blue 255): just
-// below the up arrow.
-inline constexpr Spot kBlueThumbAtTop{kBlueBar.x + 8, kBlueBar.y + 26};
+// The main window's controls and spots (support/spots.h) by their plain names.
+using namespace spots;
 
 inline constexpr Rgb kYellow{255, 255, 0};
 inline constexpr Rgb kDefaultFace{136, 204, 255};      // dial colour with no saved colours
@@ -67,10 +47,10 @@ public:
     const Rect& area() const { return area_; }
     std::pair<int, int> onScreen(Spot s) const { return {area_.x + s.x, area_.y + s.y}; }
     Rgb pixel(Spot s) const;
-    Rgb dial() const { return pixel(kDial); }
-    Rgb statusBar() const { return pixel(kStatusBar); }
+    Rgb dial() const { return pixel(Image1Dial); }
+    Rgb statusBar() const { return pixel(StatusBar1Right); }
     // The centre pixel of the pattern square whose top-left is x, y in the pattern.
-    Rgb patternSquare(int x, int y) const { return pixel({kPattern.x + x + 5, kPattern.y + y + 5}); }
+    Rgb patternSquare(int x, int y) const { return pixel({imgColorPatan.x + x + 5, imgColorPatan.y + y + 5}); }
     Image patternImage() const;
     Image clockImage() const;  // the 102 x 102 clock picture
 

@@ -57,7 +57,7 @@ TEST_F(PickerE2ePattern, FirstPatternShowsTheKnownSquaresEachExactlyTenByTen)
 
     // The pattern ends where the image ends: the ring of pixels round it shows
     // none of the colours of the squares it touches.
-    const Image ring = desktop.x().grab({w.area().x + kPattern.x - 1, w.area().y + kPattern.y - 1, 132, 132});
+    const Image ring = desktop.x().grab({w.area().x + imgColorPatan.x - 1, w.area().y + imgColorPatan.y - 1, 132, 132});
     for (int i = 0; i < 130; ++i) {
         EXPECT_NE(ring.at(i + 1, 0), shown.at(i, 0)) << "above column " << i;
         EXPECT_NE(ring.at(i + 1, 131), shown.at(i, 129)) << "below column " << i;
@@ -75,13 +75,13 @@ TEST_F(PickerE2ePattern, PenButtonDrawsNoPatternAndPatternButtonDrawsTheNext)
     ASSERT_NE(off, kYellow);
 
     // Picker on and off again: two pen clicks.
-    w.click(kPenButton);
+    w.click(bbtnpen);
     ASSERT_TRUE(w.waitForStatusBar(kYellow));
-    w.click(kPenButton);
+    w.click(bbtnpen);
     ASSERT_TRUE(w.waitForStatusBar(off));
 
     // Had a pen click drawn a pattern, this one would be the third or later.
-    w.click(kPatternButton);
+    w.click(bbtnIroPatan);
     PatternModel model;
     model.next();
     const auto second = model.next();

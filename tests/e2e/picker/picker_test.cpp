@@ -25,14 +25,14 @@ TEST_F(PickerE2eSampling, DialTakesEachSampledColourAndTheLastOneIsSaved)
     const Rgb off = w.statusBar();
     ASSERT_NE(off, kYellow);
 
-    w.click(kPenButton);
+    w.click(bbtnpen);
     EXPECT_TRUE(w.waitForStatusBar(kYellow)) << w.statusBar();
 
     moveOverChosen(desktop);
     EXPECT_TRUE(w.waitForDial(kChosen)) << w.dial();
 
     // A square of its own pattern is a pixel like any other.
-    w.moveTo({kPattern.x + 5, kPattern.y + 15});
+    w.moveTo({imgColorPatan.x + 5, imgColorPatan.y + 15});
     EXPECT_TRUE(w.waitForDial(kSquare0x10)) << w.dial();
 
     // Off by the space key, with the cursor still on the square.
@@ -60,8 +60,8 @@ TEST_F(PickerE2eSampling, SamplesGoToTheNumeralColourWhileItIsSelected)
     ASSERT_TRUE(waitUntil([&] { return w.clockImage().count(kDefaultNumerals) >= kSolid; }));
 
     // The radio item "文字" of the colour group.
-    w.click(Spot{kFrame + 174 + 6 + 24, kFrame + 49 + 15 + 16 + 8});
-    w.click(kPenButton);
+    w.click(RadioGroup1Mojiro);
+    w.click(bbtnpen);
     ASSERT_TRUE(w.waitForStatusBar(kYellow));
     moveOverChosen(desktop);
     EXPECT_TRUE(waitUntil([&] {

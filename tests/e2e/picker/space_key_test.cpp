@@ -35,7 +35,7 @@ TEST_F(PickerE2eSpaceKey, OnAFocusedScrollBarTogglesOnceAndTheBarStays)
 {
     // Blue 255 puts the blue bar's thumb at the top; a click on the thumb
     // focuses the bar without moving it.
-    w->click(kBlueThumbAtTop);
+    w->click(scbblueThumbAtTop);
     moveOverChosen(desktop);
 
     desktop.input().key("space");
@@ -47,7 +47,7 @@ TEST_F(PickerE2eSpaceKey, OnAFocusedScrollBarTogglesOnceAndTheBarStays)
     // Away over a pattern square, the bar itself answers its arrow key: one
     // step down is one less blue. Had the picker stayed on, the square's
     // colour would show instead; had the bar taken the spaces, another blue.
-    w->moveTo({kPattern.x + 5, kPattern.y + 5});
+    w->moveTo({imgColorPatan.x + 5, imgColorPatan.y + 5});
     desktop.input().key("Down");
     const Rgb oneLessBlue{kChosen.r, kChosen.g, std::uint8_t(kChosen.b - 1)};
     EXPECT_TRUE(w->waitForDial(oneLessBlue)) << w->dial();
@@ -60,7 +60,7 @@ TEST_F(PickerE2eSpaceKey, OnAFocusedScrollBarTogglesOnceAndTheBarStays)
 
 TEST_F(PickerE2eSpaceKey, OnAFocusedButtonTogglesButDoesNotPressIt)
 {
-    w->focusWithoutClicking(kPatternButton);
+    w->focusWithoutClicking(bbtnIroPatan);
     ASSERT_EQ(w->patternSquare(0, 0), kFirstTopLeft) << "focusing the button clicked it";
 
     desktop.input().key("space");
@@ -70,7 +70,7 @@ TEST_F(PickerE2eSpaceKey, OnAFocusedButtonTogglesButDoesNotPressIt)
 
     // One click draws the second pattern; had either space pressed the
     // button too, this would be the third pattern or later.
-    w->click(kPatternButton);
+    w->click(bbtnIroPatan);
     EXPECT_TRUE(w->waitForPatternSquare(0, 0, kSecondTopLeft)) << w->patternSquare(0, 0);
     EXPECT_EQ(w->statusBar(), off);
 }
@@ -87,7 +87,7 @@ TEST_F(PickerE2eSpaceKey, AltSpaceTogglesToo)
 
 TEST_F(PickerE2eSpaceKey, InAnotherWindowItLeavesThePickerOn)
 {
-    w->click(kPenButton);
+    w->click(bbtnpen);
     ASSERT_TRUE(w->waitForStatusBar(kYellow));
     moveOverChosen(desktop);
     ASSERT_TRUE(w->waitForDial(kChosen)) << w->dial();

@@ -40,7 +40,7 @@ protected:
     // Opens the clock's menu and walks it with the keyboard: each key in turn.
     void menuKeys(const std::vector<std::string>& keys)
     {
-        w->click(kClock, 3);
+        w->click(Image1Point, 3);
         ASSERT_TRUE(waitUntil([&] {
             for (WindowId m : desktop.x().windowsNamed("Velmora"))
                 if (m != app->window()) return true;
@@ -53,8 +53,8 @@ protected:
     bool statusBarHasText()
     {
         const Rgb background = w->statusBar();
-        for (int x = kFrame + 4; x < kFrame + 200; ++x)
-            for (int y = kFrame + 132; y < kFrame + 146; ++y) // below the bar's top line
+        for (int x = StatusBar1.x + 4; x < StatusBar1.x + 200; ++x)
+            for (int y = StatusBar1.y + 2; y < StatusBar1.bottom() - 1; ++y) // below the bar's top line
                 if (w->pixel({x, y}) != background) return true;
         return false;
     }
@@ -70,7 +70,7 @@ TEST_F(PickerE2eTools, MagnifierBesideThePointerShowsItsPixelAndGoesWithSpace)
     chosen.emplace(desktop, colourWindow(kChosen, kChosenPlace));
     start();
     ASSERT_FALSE(magnifier().has_value());
-    w->click(kPenButton);
+    w->click(bbtnpen);
     ASSERT_TRUE(w->waitForStatusBar(kYellow)) << w->statusBar();
     moveOverChosen(desktop);
     const auto [px, py] = desktop.x().pointer();
@@ -108,7 +108,7 @@ TEST_F(PickerE2eTools, MagnifierBesideThePointerShowsItsPixelAndGoesWithSpace)
 TEST_F(PickerE2eTools, ArrowKeysMoveThePointerByOneAndTenWhilePicking)
 {
     start();
-    w->click(kPenButton);
+    w->click(bbtnpen);
     ASSERT_TRUE(w->waitForStatusBar(kYellow)) << w->statusBar();
     desktop.input().moveMouse(640, 600);
     const struct {
@@ -184,7 +184,7 @@ TEST_F(PickerE2eTools, OptionsSurviveARestartAndDefaultsLeaveTheFileAsItWas)
     app.emplace(desktop, restart);
     w.emplace(desktop, *app);
     ASSERT_TRUE(w->waitForPatternSquare(0, 0, kFirstTopLeft));
-    w->click(kPenButton);
+    w->click(bbtnpen);
     ASSERT_TRUE(w->waitForStatusBar(kYellow));
     desktop.input().moveMouse(640, 600);
     EXPECT_TRUE(w->waitForDial(Rgb{0, 0, 0})) << w->dial();

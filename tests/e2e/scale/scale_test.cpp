@@ -3,6 +3,7 @@
 // block enlargement of its 1 x picture, the radio labels whole at twice their
 // font size, and the picker still reading single device pixels.
 #include "support/e2e.h"
+#include "support/spots.h"
 
 #include <QImage>
 #include <QRegion>
@@ -18,8 +19,9 @@
 namespace zentik::e2e {
 namespace {
 
+using namespace spots;
+
 constexpr int kScale = 2;
-constexpr int kFrame = 3;  // the client area starts 3 designed pixels in
 
 // Device pixels of a designed window point.
 constexpr int dev(int designed) { return designed * kScale; }
@@ -98,11 +100,12 @@ TEST_F(ScaleTest, TheWindowItsShapeAndTheClockAreTwiceTheirDesignedSize)
 
     // The clock's picture: every pixel of the 1 x face an exact 2 x 2 block.
     const QImage face = referenceFace(app.folder().parent_path());
-    const int side = dev(102);
+    const Rect picture = atScale(Image1, kScale);
+    const int side = picture.width;
     Image seen;
     int mismatches = 0;
     const bool same = waitUntil([&] {
-        seen = x().grab({dev(kFrame), dev(kFrame), side, side});
+        seen = x().grab(picture);
         mismatches = 0;
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x)
@@ -114,7 +117,8 @@ TEST_F(ScaleTest, TheWindowItsShapeAndTheClockAreTwiceTheirDesignedSize)
                       << kFaceInstant << " " << kFaceDay;
 
     // The round layout: 214 x 214, the designed circle's pixels as 2 x 2 blocks.
-    desktop.input().moveMouse(dev(kFrame + 20), dev(kFrame + 95));
+    const Spot dial = atScale(Image1Dial, kScale);  // the window stands at 0, 0
+    desktop.input().moveMouse(dial.x, dial.y);
     desktop.input().doubleClick();
     EXPECT_TRUE(waitUntil([&] { return x().geometry(w) == Rect{0, 0, 214, 214}; })) << shown(x().geometry(w));
     EXPECT_TRUE(waitUntil([&] {
@@ -130,7 +134,7 @@ TEST_F(ScaleTest, TheRadioLabelsAreWholeAtTwiceTheirFontSize)
     // Each item is 48 x 16 designed pixels at (180, 64 + 16 i) of the window: the
     // indicator, then two ideographs of 12 pixels that now are 24 device pixels each.
     for (int i = 0; i < 2; ++i) {
-        const Rect item{dev(kFrame + 180), dev(kFrame + 64 + 16 * i), dev(48), dev(16)};
+        const Rect item = atScale(RadioGroup1Item(i), kScale);
         int left = item.width, right = -1, top = item.height, bottom = -1;
         const bool drawn = waitUntil([&] {
             const Image img = x().grab(item);
@@ -170,12 +174,13 @@ TEST_F(ScaleTest, ThePickerReadsSingleDevicePixels)
     const Rgb outside = x().pixel(800, 720);
     ASSERT_NE(outside, kProbeColour);
 
-    const int dialX = dev(kFrame + 20), dialY = dev(kFrame + 95);
+    const auto [dialX, dialY] = atScale(Image1Dial, kScale);  // the window stands at 0, 0
     auto dialShows = [&](Rgb c) { return waitUntil([&] { return x().pixel(dialX, dialY) == c; }); };
-    desktop.input().clickAt(dev(kFrame + 71 + 12), dev(kFrame + 104 + 12));  // the pen button
-    const std::pair<int, int> spots[] = {{801, 720}, {800, 720}, {840, 740}, {841, 740}, {801, 701}, {801, 700}};
+    const Spot pen = atScale(centre(bbtnpen), kScale);
+    desktop.input().clickAt(pen.x, pen.y);
+    const std::pair<int, int> pointer[] = {{801, 720}, {800, 720}, {840, 740}, {841, 740}, {801, 701}, {801, 700}};
     // In and out of the other window by one device pixel at a time.
-    for (const auto& [sx, sy] : spots) {
+    for (const auto& [sx, sy] : pointer) {
         const Rgb expected = x().pixel(sx, sy);
         desktop.input().moveMouse(sx, sy);
         EXPECT_TRUE(dialShows(expected)) << "at " << sx << "," << sy << " the screen shows " << expected

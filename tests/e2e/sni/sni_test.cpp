@@ -2,8 +2,8 @@
 // a private D-Bus with a stand-in watcher makes Qt show the icon as an item, and the
 // host's requests come with dbus-send. The host's ContextMenu request returns at once
 // and the menu opens after it; Activate shows the hidden window, as a left click does.
-#include "support/menu.h"
 #include "support/e2e.h"
+#include "support/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,6 @@
 
 namespace zentik::e2e {
 namespace {
-
-constexpr int kFrame = 3;
-constexpr int kClockX = kFrame + 60, kClockY = kFrame + 70;
 
 std::string readAll(const std::filesystem::path& file)
 {
@@ -86,16 +83,6 @@ protected:
                           2s);
     }
 
-    std::vector<WindowId> menus(const App& app)
-    {
-        std::vector<WindowId> out;
-        for (WindowId w : desktop.x().windowsNamed("Velmora"))
-            if (w != app.window() && desktop.x().pid(w) == app.pid() && !desktop.x().inClientList(w)
-                && desktop.x().isViewable(w))
-                out.push_back(w);
-        return out;
-    }
-
     Desktop desktop{DesktopOptions{.tray = false}};
     std::filesystem::path dir;
     std::string bus;
@@ -109,23 +96,16 @@ TEST_F(SniTest, ContextMenuReturnsAtOnceThenTheMenuOpensAndActivateShowsTheWindo
     App app(desktop, options);
     const auto service = item();
     ASSERT_TRUE(service.has_value()) << "no item registered: " << readAll(dir / "watcher.log") << app.output();
-    EXPECT_TRUE(menus(app).empty());
+    EXPECT_TRUE(openMenus(desktop.x(), app).empty());
 
     const CommandResult context = ask(*service, "ContextMenu");
     EXPECT_FALSE(context.timedOut) << "ContextMenu waits for the menu to close";
     EXPECT_TRUE(context.ok()) << context.err;
-    const auto menu = waitForValue<WindowId>([&]() -> std::optional<WindowId> {
-        const auto found = menus(app);
-        if (found.empty()) return std::nullopt;
-        return found.front();
-    });
+    const auto menu = waitForMenu(desktop.x(), app);
     ASSERT_TRUE(menu.has_value()) << "no menu opened";
 
     // Its first item, "最小化", hides the window.
-    const auto item = desktop.x().geometry(*menu);
-    ASSERT_TRUE(item.has_value());
-    const auto [ix, iy] = firstMenuItem(*item);
-    desktop.input().clickAt(ix, iy);
+    ASSERT_TRUE(chooseFirstItem(desktop, *menu));
     ASSERT_TRUE(app.waitForNoWindow()) << "the menu's item did not hide the window";
 
     // Activate, the host's left click, brings it back.

@@ -3,8 +3,9 @@
 // and off, hidden with "最小化" and shown from the tray, the round layout and
 // back, the About window opened and closed) its one X window still carries
 // SKIP_TASKBAR and SKIP_PAGER, keeps its id, and a tint2 taskbar lists nothing of it.
-#include "support/menu.h"
 #include "support/e2e.h"
+#include "support/menu.h"
+#include "support/spots.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,8 @@
 namespace zentik::e2e {
 namespace {
 
-constexpr int kFrame = 3;
-constexpr int kStayX = 10 + 8, kStayY = 111 + 8;       // CheckBox1
-constexpr int kAboutX = 50 + 12, kAboutY = 107 + 12;   // BitBtn1
-constexpr int kClockX = kFrame + 60, kClockY = kFrame + 70;
+using namespace spots;
+
 constexpr Rgb kTaskButton = Rgb::fromHex(0xFF00FF);    // tint2's task buttons on this desktop
 
 std::string settings(int stay)
@@ -30,11 +29,12 @@ protected:
     XConnection& x() { return desktop.x(); }
     Input& input() { return desktop.input(); }
 
-    void clickWindow(WindowId w, int wx, int wy, int button = 1)
+    void clickWindow(WindowId w, Spot s, int button = 1)
     {
         const auto g = x().geometry(w);
         ASSERT_TRUE(g.has_value());
-        input().clickAt(g->x + wx, g->y + wy, button);
+        const auto [sx, sy] = onScreen(*g, s);
+        input().clickAt(sx, sy, button);
     }
 
     // Task buttons on tint2's panel (each is a block of magenta).
@@ -79,26 +79,13 @@ TEST_P(TaskbarTest, NoStepPutsTheProgramOnTheTaskbarOrMakesItsWindowAnew)
         std::function<void()> act;
     };
     const auto stayBox = [&](bool above) {
-        clickWindow(w, kStayX, kStayY);
+        clickWindow(w, centre(CheckBox1));
         EXPECT_TRUE(waitUntil([&] { return x().isAbove(w) == above; }));
     };
     const auto hideAndShowFromTheTray = [&] {
-        clickWindow(w, kClockX, kClockY, 3);
-        const auto menu = waitForValue<WindowId>([&]() -> std::optional<WindowId> {
-            for (WindowId m : x().windowsNamed("Velmora"))
-                if (m != w && x().pid(m) == app.pid() && !x().inClientList(m) && x().isViewable(m)) {
-                    const auto icons = x().trayIcons();
-                    if (std::find(icons.begin(), icons.end(), m) == icons.end()) return m;
-                }
-            return std::nullopt;
-        });
+        const auto menu = openClockMenu(desktop, app);
         ASSERT_TRUE(menu.has_value()) << "no menu";
-        const auto item = x().geometry(*menu);
-        ASSERT_TRUE(item.has_value());
-        {
-        const auto [ix, iy] = firstMenuItem(*item);
-        input().clickAt(ix, iy);
-    }
+        ASSERT_TRUE(chooseFirstItem(desktop, *menu));
         ASSERT_TRUE(app.waitForNoWindow());
         EXPECT_EQ(taskbarPixels(), 0) << "listed while hidden";
         const auto icons = x().trayIcons();
@@ -110,12 +97,13 @@ TEST_P(TaskbarTest, NoStepPutsTheProgramOnTheTaskbarOrMakesItsWindowAnew)
     const auto layout = [&](int width) {
         const auto g = x().geometry(w);
         ASSERT_TRUE(g.has_value());
-        input().moveMouse(g->x + kClockX, g->y + kClockY);
+        const auto [cx, cy] = onScreen(*g, Image1Point);
+        input().moveMouse(cx, cy);
         input().doubleClick();
         EXPECT_TRUE(waitUntil([&] { return x().geometry(w).value_or(Rect{}).width == width; }));
     };
     const auto about = [&] {
-        clickWindow(w, kAboutX, kAboutY);
+        clickWindow(w, centre(BitBtn1));
         const auto box = waitForValue<WindowId>([&]() -> std::optional<WindowId> {
             for (WindowId c : x().clientList())
                 if (c != w && x().pid(c) == app.pid() && x().isViewable(c)) return c;

@@ -6,6 +6,7 @@
 // takes the icon away.
 #include "support/e2e.h"
 #include "support/menu.h"
+#include "support/spots.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +27,7 @@ namespace {
 constexpr int kLeft = 200, kTop = 120;
 constexpr Rect kSavedPlace{kLeft, kTop, 370, 153};
 
-// Places in the main window, relative to its outer top-left corner.
-struct Spot {
-    int x, y;
-};
-constexpr Rect kPattern{235, 3, 130, 130};
-constexpr Spot kPatternFirstSquare{kPattern.x + 5, kPattern.y + 5};  // centre of its top-left square
-constexpr Spot kPatternMiddle{kPattern.x + 65, kPattern.y + 65};      // a press here moves the window
-constexpr Spot kClock{3 + 25, 3 + 25};                               // on the clock, off its centre
-constexpr Rect kClockPicture{3, 3, 102, 102};
-constexpr Spot kQuitButton{180 + 12, 107 + 12};
+using namespace spots;
 
 // Top-left squares of the first two colour patterns after a start.
 constexpr Rgb kFirstPattern{219, 8, 0};
@@ -135,7 +127,7 @@ protected:
 
     bool patternStartsWith(WindowId w, Rgb colour)
     {
-        return waitUntil([&] { return pixelIn(w, kPatternFirstSquare) == colour; });
+        return waitUntil([&] { return pixelIn(w, imgColorPatanFirstSquare) == colour; });
     }
 
     // The window as the settings place it, with its first pattern drawn.
@@ -143,7 +135,7 @@ protected:
     {
         const WindowId w = app.window();
         EXPECT_TRUE(waitUntil([&] { return x().geometry(w) == kSavedPlace; })) << shown(x().geometry(w));
-        EXPECT_TRUE(patternStartsWith(w, kFirstPattern)) << pixelIn(w, kPatternFirstSquare);
+        EXPECT_TRUE(patternStartsWith(w, kFirstPattern)) << pixelIn(w, imgColorPatanFirstSquare);
         return w;
     }
 
@@ -153,8 +145,8 @@ protected:
     {
         const Rect before = placeOf(w);
         const Rect after{before.x + 260, before.y + 300, before.width, before.height};
-        input().drag(before.x + kPatternMiddle.x, before.y + kPatternMiddle.y, after.x + kPatternMiddle.x,
-                     after.y + kPatternMiddle.y);
+        input().drag(before.x + imgColorPatanMiddle.x, before.y + imgColorPatanMiddle.y, after.x + imgColorPatanMiddle.x,
+                     after.y + imgColorPatanMiddle.y);
         EXPECT_TRUE(waitUntil([&] { return x().geometry(w) == after; }))
             << "the window did not follow the drag to " << after << ": " << shown(x().geometry(w));
         return placeOf(w);
@@ -163,7 +155,7 @@ protected:
     // Right-click on the clock and choose its menu's first item, "最小化".
     void hideByMenu(const App& app, WindowId w)
     {
-        clickIn(w, kClock, 3);
+        clickIn(w, Image1Point, 3);
         const auto menu = waitForMenu(app, w);
         ASSERT_TRUE(menu.has_value()) << "no menu opened on the clock";
         const auto [mx, my] = firstMenuItem(placeOf(*menu));
@@ -264,7 +256,7 @@ TEST_F(TrayE2e, AClickOnTheIconBringsTheHiddenWindowBackAtItsSavedPlaceWithTheNe
     ASSERT_TRUE(back.has_value()) << "a click on the icon did not bring the window back";
     EXPECT_TRUE(waitUntil([&] { return x().geometry(*back) == kSavedPlace; }))
         << "back at " << shown(x().geometry(*back)) << ", saved place " << kSavedPlace << ", dragged to " << dragged;
-    EXPECT_TRUE(patternStartsWith(*back, kSecondPattern)) << pixelIn(*back, kPatternFirstSquare);
+    EXPECT_TRUE(patternStartsWith(*back, kSecondPattern)) << pixelIn(*back, imgColorPatanFirstSquare);
 }
 
 TEST_F(TrayE2e, AClickOnTheIconWhileTheWindowIsShownBringsItToTheFrontButNeitherMovesItNorRenewsThePattern)
@@ -275,7 +267,7 @@ TEST_F(TrayE2e, AClickOnTheIconWhileTheWindowIsShownBringsItToTheFrontButNeither
     ASSERT_TRUE(icon.has_value());
     // Away from its saved place, so that a return there would show.
     const Rect dragged = dragAway(w);
-    const Image pattern = x().grab(within(dragged, kPattern));
+    const Image pattern = x().grab(within(dragged, imgColorPatan));
 
     // Another program's window over its lower left corner, clear of the clock
     // and the pattern.
@@ -301,13 +293,13 @@ TEST_F(TrayE2e, AClickOnTheIconWhileTheWindowIsShownBringsItToTheFrontButNeither
     input().key("Escape");
     ASSERT_TRUE(waitUntil([&] { return !x().isViewable(*menu); }));
     input().activate(w);
-    const Image clock = x().grab(within(placeOf(w), kClockPicture));
-    ASSERT_TRUE(waitUntil([&] { return !sameImage(x().grab(within(placeOf(w), kClockPicture)), clock); }))
+    const Image clock = x().grab(within(placeOf(w), Image1));
+    ASSERT_TRUE(waitUntil([&] { return !sameImage(x().grab(within(placeOf(w), Image1)), clock); }))
         << "the clock stopped";
 
     EXPECT_EQ(x().geometry(w), dragged);
-    EXPECT_TRUE(sameImage(x().grab(within(dragged, kPattern)), pattern)) << "the colour pattern was renewed";
-    EXPECT_EQ(pixelIn(w, kPatternFirstSquare), kFirstPattern);
+    EXPECT_TRUE(sameImage(x().grab(within(dragged, imgColorPatan)), pattern)) << "the colour pattern was renewed";
+    EXPECT_EQ(pixelIn(w, imgColorPatanFirstSquare), kFirstPattern);
 }
 
 TEST_F(TrayE2e, ARightClickOnTheIconOpensTheMenuAtThePointerAndItsItemHidesTheWindow)
@@ -369,7 +361,7 @@ TEST_F(TrayE2e, QuittingTakesTheIconOutOfTheTrayHostAndEndsTheProgramCleanly)
     const WindowId w = startedWindow(app);
     ASSERT_TRUE(waitForIcon(app).has_value());
 
-    clickIn(w, kQuitButton);
+    clickIn(w, centre(BitBtn3));
     const auto status = app.waitForExit();
     ASSERT_TRUE(status.has_value()) << "the quit button did not end the program";
     EXPECT_EQ(*status, (ExitStatus{.exited = true, .code = 0}));

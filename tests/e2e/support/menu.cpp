@@ -1,0 +1,50 @@
+#include "menu.h"
+
+#include "app.h"
+#include "desktop.h"
+#include "process.h"
+#include "spots.h"
+
+#include <algorithm>
+
+namespace zentik::e2e {
+
+std::vector<WindowId> openMenus(const XConnection& x, const App& app)
+{
+    const auto icons = x.trayIcons();
+    std::vector<WindowId> out;
+    for (WindowId w : x.windowsNamed("Velmora"))
+        if (w != app.window() && x.pid(w) == app.pid() && !x.inClientList(w) && x.isViewable(w)
+            && std::find(icons.begin(), icons.end(), w) == icons.end())
+            out.push_back(w);
+    return out;
+}
+
+std::optional<WindowId> waitForMenu(const XConnection& x, const App& app)
+{
+    return waitForValue<WindowId>([&]() -> std::optional<WindowId> {
+        const auto found = openMenus(x, app);
+        if (found.empty()) return std::nullopt;
+        return found.front();
+    });
+}
+
+std::optional<WindowId> openClockMenu(Desktop& desktop, const App& app)
+{
+    const auto g = desktop.x().geometry(app.window());
+    if (!g) return std::nullopt;
+    const auto [x, y] = onScreen(*g, spots::Image1Point);
+    desktop.input().clickAt(x, y, 3);
+    return waitForMenu(desktop.x(), app);
+}
+
+bool chooseFirstItem(Desktop& desktop, WindowId menu)
+{
+    const auto g = desktop.x().geometry(menu);
+    if (!g) return false;
+    const auto [x, y] = firstMenuItem(*g);
+    desktop.input().clickAt(x, y);
+    return true;
+}
+
+}  // namespace zentik::e2e
