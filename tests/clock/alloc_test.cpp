@@ -3,6 +3,7 @@
 #include "clock/face.h"
 #include "raster/qt_text.h"
 #include "support/fakes/fake_clock.h"
+#include "support/fakes/fake_text_rasterizer.h"
 #include "support/qt_app_environment.h"
 
 #include <QGuiApplication>
@@ -53,12 +54,6 @@ long allocationsDuring(Fn&& fn)
     return allocations.load();
 }
 
-// A text backend that draws nothing, leaving the platform-free steps alone.
-class NoText final : public TextRasterizer {
-public:
-    void textOut(RasterCanvas&, int, int, std::string_view, const Font&, const TColor*) override {}
-};
-
 TEST(NoAllocation, TheCounterSeesAnAllocation)
 {
     const long n = allocationsDuring([] {
@@ -84,7 +79,7 @@ TEST(NoAllocation, Geometry)
 
 TEST(NoAllocation, RasterStepsOfATick)
 {
-    NoText text;
+    test::FakeTextRasterizer text;
     ClockFace face;
     InitClockFace(face, text);
     test::FakeClock clock({10, 8, 30, 0}, 24);

@@ -1,4 +1,5 @@
 #include "raster/canvas.h"
+#include "support/fakes/fake_text_rasterizer.h"
 
 #include <gtest/gtest.h>
 
@@ -395,27 +396,12 @@ TEST(CopyRect, NegativeDestinationIsClipped)
         }
 }
 
-class RecordingText final : public TextRasterizer {
-public:
-    void textOut(RasterCanvas&, int x, int y, std::string_view utf8, const Font& font, const TColor* bg) override
-    {
-        calls.push_back({x, y, std::string(utf8), font.Height, bg != nullptr, bg ? *bg : 0});
-    }
-    struct Call {
-        int x, y;
-        std::string text;
-        int height;
-        bool opaque;
-        TColor background;
-    };
-    std::vector<Call> calls;
-};
-
 TEST(TextOut, OpaqueCellOnlyUnderASolidBrush)
 {
     RasterCanvas c = blank(10, 10);
     c.TextOut(1, 1, "x"); // no text backend: nothing happens
-    RecordingText text;
+    test::FakeTextRasterizer text;
+    text.record = true;
     c.text = &text;
     c.font.Height = 11;
     c.brush = {0xBBBBBB, BrushStyle::Solid};
