@@ -2,6 +2,7 @@
 #include "zentik_/formmein.h"
 #include "zentik_/portal_color_picker.h"
 
+#include "support/fakes/fake_screenshot_portal.h"
 #include "support/qt_app_environment.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusVirtualObject>
 #include <QProcess>
 #include <QScrollBar>
 #include <QLineEdit>
@@ -59,53 +56,6 @@ private:
     QString address_;
 };
 
-// org.freedesktop.portal.Screenshot.PickColor as the desktop portal does it: the reply
-// names the request object, and the answer comes later as that object's Response.
-class StandInPortal : public QDBusVirtualObject {
-public:
-    explicit StandInPortal(QDBusConnection bus) : bus_(std::move(bus)) {}
-
-    uint response = 0;
-    double red = 0, green = 0, blue = 0;
-    std::vector<QVariantMap> requests; // the options of each call
-
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
-    {
-        if (message.interface() != QLatin1String("org.freedesktop.portal.Screenshot")
-            || message.member() != QLatin1String("PickColor"))
-            return false;
-        const QVariantMap options = qdbus_cast<QVariantMap>(message.arguments().value(1));
-        requests.push_back(options);
-        QString sender = message.service().mid(1);
-        sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-        const QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
-                                 .arg(sender, options.value(QStringLiteral("handle_token")).toString());
-        connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(path))));
-        QTimer::singleShot(0, [this, path] { answer(path); });
-        return true;
-    }
-
-    QString introspect(const QString&) const override { return {}; }
-
-private:
-    void answer(const QString& path)
-    {
-        QDBusArgument colour;
-        colour.beginStructure();
-        colour << red << green << blue;
-        colour.endStructure();
-        QVariantMap results;
-        if (response == 0)
-            results.insert(QStringLiteral("color"), QVariant::fromValue(colour));
-        QDBusMessage signal =
-            QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
-        signal << response << results;
-        bus_.send(signal);
-    }
-
-    QDBusConnection bus_;
-};
-
 class PortalPicker : public ::testing::Test {
 protected:
     void SetUp() override
@@ -124,10 +74,10 @@ protected:
         }
     }
 
-    StandInPortal& startPortal()
+    test::FakeScreenshotPortal& startPortal()
     {
         QDBusConnection bus = QDBusConnection::connectToBus(bus_.address(), QStringLiteral("portal"));
-        portal_ = std::make_unique<StandInPortal>(bus);
+        portal_ = std::make_unique<test::FakeScreenshotPortal>(bus);
         EXPECT_TRUE(bus.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal_.get()));
         EXPECT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
         return *portal_;
@@ -135,12 +85,12 @@ protected:
 
     PrivateBus bus_;
     std::unique_ptr<QDBusConnection> client_;
-    std::unique_ptr<StandInPortal> portal_;
+    std::unique_ptr<test::FakeScreenshotPortal> portal_;
 };
 
 TEST_F(PortalPicker, ThePickedColourArrivesAsBytes)
 {
-    StandInPortal& portal = startPortal();
+    test::FakeScreenshotPortal& portal = startPortal();
     const struct {
         double r, g, b;
         TColor expected;
@@ -174,7 +124,7 @@ TEST_F(PortalPicker, ThePickedColourArrivesAsBytes)
 TEST_F(PortalPicker, ARefusalSaysSoAndPicksNothing)
 {
     for (uint response : {1u, 2u}) {
-        StandInPortal& portal = startPortal();
+        test::FakeScreenshotPortal& portal = startPortal();
         portal.response = response;
         PortalColorPicker picker(*client_);
         QSignalSpy picked(&picker, &PortalColorPicker::picked);
@@ -227,7 +177,7 @@ protected:
 
 TEST_F(PortalInWindow, ThePickedColourLandsInTheSelectedSlot)
 {
-    StandInPortal& portal = startPortal();
+    test::FakeScreenshotPortal& portal = startPortal();
     portal.red = 0x12 / 255.0;
     portal.green = 0x34 / 255.0;
     portal.blue = 0x56 / 255.0;
@@ -249,7 +199,7 @@ TEST_F(PortalInWindow, ThePickedColourLandsInTheSelectedSlot)
 
 TEST_F(PortalInWindow, ARefusalChangesNothingAndSaysSo)
 {
-    StandInPortal& portal = startPortal();
+    test::FakeScreenshotPortal& portal = startPortal();
     portal.response = 1;
     auto f = window();
     f->controls().bbtnpen->click();
