@@ -13,14 +13,9 @@ namespace zentik {
 namespace {
 
 using test::Exists;
+using test::kDefaultFile;
 using test::ReadFile;
 using test::WriteFile;
-
-const std::string kDefaultFile =
-    "[baniro]\nred=136\ngreen=204\nblue=255\n"
-    "[mojiro]\nred=17\ngreen=153\nblue=17\n"
-    "[mainform]\ntop=0\nleft=0\n"
-    "[formmein]\nstay=0\nwaid=1\n";
 
 class IniOptions : public ::testing::Test {
 protected:

@@ -17,15 +17,10 @@ namespace zentik {
 namespace {
 
 using test::FakeWindow;
+using test::kDefaultFile;
 using test::ReadFile;
 using test::StateHolder;
 using test::WriteFile;
-
-const std::string kDefaultFile =
-    "[baniro]\nred=136\ngreen=204\nblue=255\n"
-    "[mojiro]\nred=17\ngreen=153\nblue=17\n"
-    "[mainform]\ntop=0\nleft=0\n"
-    "[formmein]\nstay=0\nwaid=1\n";
 
 const std::vector<MonitorSize> kOneMonitor {{1920, 1080}};
 const std::vector<MonitorSize> kTwoMonitors {{1920, 1080}, {1280, 1024}};

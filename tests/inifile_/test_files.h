@@ -1,5 +1,5 @@
-// Small file helpers for the settings tests: a private folder removed afterwards, and
-// whole-file reads and writes.
+// Small file helpers for the settings tests: a private folder removed afterwards,
+// whole-file reads and writes, and the default file.
 #pragma once
 
 #include <string>
@@ -27,5 +27,12 @@ bool Exists(const std::string& path);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 unsigned ModeOf(const std::string& path); // permission bits
+
+// What a first save of the default state writes, byte for byte.
+inline const std::string kDefaultFile =
+    "[baniro]\nred=136\ngreen=204\nblue=255\n"
+    "[mojiro]\nred=17\ngreen=153\nblue=17\n"
+    "[mainform]\ntop=0\nleft=0\n"
+    "[formmein]\nstay=0\nwaid=1\n";
 
 } // namespace zentik::test

@@ -1,6 +1,7 @@
 // Every way the real program ends: the signals a session or a terminal sends, the
 // display going away under it, the error box's quit-without-saving choice, and a
 // minimise on a desktop without a notification area.
+#include "support/click.h"
 #include "support/e2e.h"
 #include "support/menu.h"
 #include "support/spots.h"
@@ -41,13 +42,7 @@ protected:
     XConnection& x() { return desktop.x(); }
     Input& input() { return desktop.input(); }
 
-    void clickWindow(WindowId w, Spot s, int button = 1)
-    {
-        const auto g = x().geometry(w);
-        ASSERT_TRUE(g.has_value());
-        const auto [sx, sy] = onScreen(*g, s);
-        input().clickAt(sx, sy, button);
-    }
+    void clickWindow(WindowId w, Spot s, int button = 1) { e2e::clickWindow(desktop, w, s, button); }
 
     // One step down on the red bar (the dial's red 136 becomes 135, shown at the next
     // tick), then a drag by the bare background. Returns where the window came to rest.

@@ -2,6 +2,7 @@
 // input: start-up with and without a settings file, the two layouts and the
 // round shape, dragging, the menu on the clock, staying on top, the taskbar
 // state, and what the quit button writes.
+#include "support/click.h"
 #include "support/e2e.h"
 #include "support/menu.h"
 #include "support/spots.h"
@@ -108,11 +109,7 @@ protected:
         return e2e::onScreen(*g, s);
     }
 
-    void clickWindow(WindowId w, Spot s, int button = 1)
-    {
-        const auto [sx, sy] = onScreen(w, s);
-        input().clickAt(sx, sy, button);
-    }
+    void clickWindow(WindowId w, Spot s, int button = 1) { e2e::clickWindow(desktop, w, s, button); }
 
     bool showsColour(int sx, int sy, Rgb colour)
     {

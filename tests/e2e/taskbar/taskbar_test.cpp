@@ -3,6 +3,7 @@
 // and off, hidden with "最小化" and shown from the tray, the round layout and
 // back, the About window opened and closed) its one X window still carries
 // SKIP_TASKBAR and SKIP_PAGER, keeps its id, and a tint2 taskbar lists nothing of it.
+#include "support/click.h"
 #include "support/e2e.h"
 #include "support/menu.h"
 #include "support/spots.h"
@@ -29,13 +30,7 @@ protected:
     XConnection& x() { return desktop.x(); }
     Input& input() { return desktop.input(); }
 
-    void clickWindow(WindowId w, Spot s, int button = 1)
-    {
-        const auto g = x().geometry(w);
-        ASSERT_TRUE(g.has_value());
-        const auto [sx, sy] = onScreen(*g, s);
-        input().clickAt(sx, sy, button);
-    }
+    void clickWindow(WindowId w, Spot s, int button = 1) { e2e::clickWindow(desktop, w, s, button); }
 
     // Task buttons on tint2's panel (each is a block of magenta).
     int taskbarPixels()
