@@ -1,7 +1,8 @@
 // The zentik-face tool as a user runs it: its one line of hand ends, the PNG, bad arguments.
 #include <QCoreApplication>
 #include <QImage>
-#include <QProcess>
+#include "support/run_program.h"
+
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -9,24 +10,9 @@
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using ToolRun = zentik::test::ProgramRun;
 
-ToolRun runTool(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(ZENTIK_FACE_TOOL), args);
-    ToolRun r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
+ToolRun runTool(const QStringList& args) { return zentik::test::runProgram(QStringLiteral(ZENTIK_FACE_TOOL), args); }
 
 struct LineCase {
     const char* name;

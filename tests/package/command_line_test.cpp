@@ -1,6 +1,7 @@
 // The real binary's command line with no display at all: --help and --version answer and
 // exit 0, anything else is ignored and the program goes on to look for its display.
-#include <QProcess>
+#include "support/run_program.h"
+
 #include <QProcessEnvironment>
 #include <QStringList>
 
@@ -11,30 +12,14 @@
 
 namespace {
 
-struct ProgramRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using zentik::test::ProgramRun;
 
 ProgramRun runWithoutDisplay(const QStringList& args)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ZENTIK_BINARY), args);
-    ProgramRun r;
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return zentik::test::runProgram(QStringLiteral(ZENTIK_BINARY), args, env, 30000);
 }
 
 const QByteArray VersionLine = "zentik (Velmora) " ZENTIK_VERSION "\n";
