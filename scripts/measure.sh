@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Speed and footprint of zentik, side by side with xclock, on a private
-# virtual X display.
+# Speed and footprint of zentik, side by side with xclock and with the least a
+# Qt Widgets clock costs (bench/qt_floor), on a private virtual X display.
 #
 #   bash scripts/measure.sh [SECONDS]
 #
@@ -62,6 +62,11 @@ cp "$binary" "$work/zentik" || die "cannot copy $binary"
 # Written back first: pages of a file not yet on disk count as the process's own
 # written memory for as long as they stay dirty in the page cache.
 sync "$work/zentik"
+# The toolkit's floor: the least a Qt Widgets clock costs (bench/qt_floor), built here
+# with one compiler call, so the table shows which part of zentik's cost is Qt's own.
+# shellcheck disable=SC2046
+"${CXX:-c++}" -std=c++20 -O2 -fPIC -o "$work/qt-floor" "$repo/bench/qt_floor/qt_floor.cpp" \
+  $(pkg-config --cflags --libs Qt6Widgets) || die "cannot build bench/qt_floor (needs qt6-base-dev and pkg-config)"
 
 state=
 pids=()
@@ -109,6 +114,7 @@ start_xclock() {
   launch xclock xclock 164 164 xclock -update 0.1 -geometry 164x164+600+100 -bg '#88ccff' \
     -xrm 'XClock*hourColor: #112299' -xrm 'XClock*minuteColor: #112299' -xrm 'XClock*secondColor: #992211'
 }
+start_floor() { launch floor Velmora-floor 102 102 "$work/qt-floor"; }
 stop_last() { # NAME: ends the process just measured and forgets it
   local pid=${pid_of[$1]}
   kill -TERM "$pid" 2>/dev/null
@@ -125,13 +131,13 @@ median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print NR % 2
 # last start of each stays for the steady-state figures.
 declare -A paints
 for ((i = 1; i <= starts; i++)); do
-  for name in zentik xclock; do
+  for name in zentik xclock floor; do
     "start_$name"
     paints[$name]+=" ${paint_ms[$name]}"
     ((i < starts)) && stop_last "$name"
   done
 done
-for name in zentik xclock; do
+for name in zentik xclock floor; do
   # shellcheck disable=SC2086
   paint_ms[$name]=$(median ${paints[$name]})
   say "$name: median first paint ${paint_ms[$name]} ms of$(echo "${paints[$name]}" | sed 's/ / /g')"
@@ -153,37 +159,37 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 say "warming up for $warmup s, then measuring for $seconds s"
 sleep "$warmup"
 declare -A ns0 ns1
-for name in zentik xclock; do ns0[$name]=$(cpu_ns "${pid_of[$name]}") || die "$name ended"; done
+for name in zentik xclock floor; do ns0[$name]=$(cpu_ns "${pid_of[$name]}") || die "$name ended"; done
 w0=$EPOCHREALTIME
 sleep "$seconds"
-for name in zentik xclock; do ns1[$name]=$(cpu_ns "${pid_of[$name]}") || die "$name ended"; done
+for name in zentik xclock floor; do ns1[$name]=$(cpu_ns "${pid_of[$name]}") || die "$name ended"; done
 w1=$EPOCHREALTIME
 declare -A peak rss private dirty
-for name in zentik xclock; do
+for name in zentik xclock floor; do
   peak[$name]=$(peak_kb "${pid_of[$name]}")
   rss[$name]=$(rss_kb "${pid_of[$name]}")
   private[$name]=$(private_kb "${pid_of[$name]}")
   dirty[$name]=$(dirty_kb "${pid_of[$name]}")
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
-awk -v w0="$w0" -v w1="$w1" -v display="$DISPLAY" \
-  -v zp="${paint_ms[zentik]}" -v xp="${paint_ms[xclock]}" \
-  -v zt=$((ns1[zentik] - ns0[zentik])) -v xt=$((ns1[xclock] - ns0[xclock])) \
-  -v zm="${peak[zentik]}" -v xm="${peak[xclock]}" \
-  -v zr="${rss[zentik]}" -v xr="${rss[xclock]}" -v zv="${private[zentik]}" -v xv="${private[xclock]}" \
-  -v zd="${dirty[zentik]}" -v xd="${dirty[xclock]}" -v lb="$load_before" -v la="$load_after" '
-  function ratio(a, b) { return b > 0 ? sprintf("%.2f", a / b) : "-" }
-  BEGIN {
-    wall = w1 - w0
-    zc = zt / 1e6 / wall; xc = xt / 1e6 / wall
-    printf "\nzentik and xclock -update 0.1 on %s (Xvfb 1280x1024x24), %.1f s of steady state\n", display, wall
-    printf "CPU from the scheduler statistics of every thread; load average %s before, %s after\n\n", lb, la
-    printf "%-28s %12s %12s %10s\n", "", "zentik", "xclock", "ratio"
-    printf "%-28s %12.1f %12.1f %10s\n", "first painted clock (ms)", zp, xp, ratio(zp, xp)
-    printf "%-28s %12.2f %12.2f %10s\n", "CPU time (ms per second)", zc, xc, ratio(zc, xc)
-    printf "%-28s %12.3f %12.3f %10s\n", "CPU (% of one core)", zc / 10, xc / 10, ratio(zc, xc)
-    printf "%-28s %12.1f %12.1f %10s\n", "peak resident memory (MB)", zm / 1024, xm / 1024, ratio(zm, xm)
-    printf "%-28s %12.1f %12.1f %10s\n", "resident memory (MB)", zr / 1024, xr / 1024, ratio(zr, xr)
-    printf "%-28s %12.2f %12.2f %10s\n", "private memory (MB)", zv / 1024, xv / 1024, ratio(zv, xv)
-    printf "%-28s %12.2f %12.2f %10s\n", "  of it written (MB)", zd / 1024, xd / 1024, ratio(zd, xd)
-  }'
+cpu_per_s() { awk -v ns="$1" -v a="$w0" -v b="$w1" 'BEGIN { printf "%.3f", ns / 1e6 / (b - a) }'; }
+row() { # LABEL FORMAT ZENTIK XCLOCK FLOOR
+  awk -v l="$1" -v f="$2" -v z="$3" -v x="$4" -v q="$5" 'function ratio(a, b) { return b > 0 ? sprintf("%.2f", a / b) : "-" }
+    BEGIN { printf "%-28s " f " " f " %10s " f " %10s\n", l, z, x, ratio(z, x), q, ratio(q, x) }'
+}
+mb() { awk -v k="$1" 'BEGIN { printf "%.3f", k / 1024 }'; }
+echo
+printf 'zentik, xclock -update 0.1 and the Qt floor on %s (Xvfb 1280x1024x24), %.1f s of steady state\n' \
+  "$DISPLAY" "$(awk -v a="$w0" -v b="$w1" 'BEGIN { print b - a }')"
+echo "CPU from the scheduler statistics of every thread; load average $load_before before, $load_after after"
+echo "The Qt floor (bench/qt_floor) is the least a Qt Widgets clock costs: one picture, one timer, no fonts."
+echo
+printf '%-28s %12s %12s %10s %12s %10s\n' "" zentik xclock ratio "Qt floor" ratio
+row "first painted clock (ms)" "%12.1f" "${paint_ms[zentik]}" "${paint_ms[xclock]}" "${paint_ms[floor]}"
+declare -A cpu
+for name in zentik xclock floor; do cpu[$name]=$(cpu_per_s $((ns1[$name] - ns0[$name]))); done
+row "CPU time (ms per second)" "%12.2f" "${cpu[zentik]}" "${cpu[xclock]}" "${cpu[floor]}"
+row "peak resident memory (MB)" "%12.1f" "$(mb "${peak[zentik]}")" "$(mb "${peak[xclock]}")" "$(mb "${peak[floor]}")"
+row "resident memory (MB)" "%12.1f" "$(mb "${rss[zentik]}")" "$(mb "${rss[xclock]}")" "$(mb "${rss[floor]}")"
+row "private memory (MB)" "%12.2f" "$(mb "${private[zentik]}")" "$(mb "${private[xclock]}")" "$(mb "${private[floor]}")"
+row "  of it written (MB)" "%12.2f" "$(mb "${dirty[zentik]}")" "$(mb "${dirty[xclock]}")" "$(mb "${dirty[floor]}")"
