@@ -1,7 +1,7 @@
 // One-pixel steps of the pointer from the arrow keys while picking.
 #pragma once
 
-#include "raster/canvas.h"
+#include "raster/point.h"
 
 namespace zentik {
 

@@ -1,7 +1,7 @@
 // Moves the mouse pointer by a number of device pixels.
 #pragma once
 
-#include "raster/canvas.h"
+#include "raster/point.h"
 
 namespace zentik {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "colour/picker.h"
-#include "raster/canvas.h"
+#include "raster/point.h"
 
 #include <vector>
 
