@@ -9,7 +9,7 @@ set(CPACK_PACKAGE_DESCRIPTION
   "day of the month on its face. Three scroll bars edit the colour of the dial or of\n"
   "the numerals, shown as RGB and BGR hexadecimal, decimal and percent values, and a\n"
   "picker loads the colour under the mouse pointer anywhere on the screen. The window\n"
-  "can be round, stay on top and hide to the notification area. Japanese interface.")
+  "can be round, stay on top and hide to the notification area. Japanese and English interface.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -15,6 +15,9 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
   libx11-dev libxext-dev
+  libfontconfig-dev
+  # build: the English translation (lupdate, lrelease and their CMake functions)
+  qt6-l10n-tools qt6-tools-dev
   # run: the fonts the window asks for
   fonts-ipafont-gothic
   # run without a display (scripts/desktop.sh): virtual X server, window manager, tray host

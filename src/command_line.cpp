@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include <QCoreApplication>
+
 #include <string_view>
 
 namespace zentik {
@@ -13,21 +15,21 @@ std::string versionText()
 
 std::string helpText()
 {
-    return "使い方: zentik [--help | --version]\n"
-           "Usage: zentik [--help | --version]\n"
-           "\n"
-           "Velmora: 秒針がなめらかに動くアナログ時計と RGB カラーピッカー。\n"
-           "An analog desk clock with a sweeping second hand and an RGB colour picker.\n"
-           "\n"
-           "  -h, --help     この説明を表示して終了します (show this help and exit)\n"
-           "      --version  版を表示して終了します (show the version and exit)\n"
-           "\n"
-           "ほかの引数は無視されます。時計には X ディスプレイ (DISPLAY) が必要です。\n"
-           "Other arguments are ignored. The clock needs an X display (DISPLAY).\n"
-           "設定ファイル: 実行ファイルと同じフォルダの zentik.ini、そこに書けなければ\n"
-           "$XDG_CONFIG_HOME/zentik/zentik.ini (既定は ~/.config/zentik/zentik.ini)。\n"
-           "Settings: zentik.ini beside the executable, or $XDG_CONFIG_HOME/zentik/zentik.ini\n"
-           "where that folder is not writable. See zentik(1).\n";
+    // In the language the program speaks (translated once an application object exists).
+    return QCoreApplication::translate(
+               "zentik::CommandLine",
+               "使い方: zentik [--help | --version]\n"
+               "\n"
+               "Velmora: 秒針がなめらかに動くアナログ時計と RGB カラーピッカー。\n"
+               "\n"
+               "  -h, --help     この説明を表示して終了します\n"
+               "      --version  版を表示して終了します\n"
+               "\n"
+               "ほかの引数は無視されます。時計には X ディスプレイ (DISPLAY) が必要です。\n"
+               "設定ファイル: 実行ファイルと同じフォルダの zentik.ini、そこに書けなければ\n"
+               "$XDG_CONFIG_HOME/zentik/zentik.ini (既定は ~/.config/zentik/zentik.ini)。\n"
+               "詳しくは zentik(1) をご覧ください。\n")
+        .toStdString();
 }
 
 } // namespace

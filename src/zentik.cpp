@@ -7,6 +7,7 @@
 #include "inifile_/settings_path.h"
 #include "zentik_/formmein.h"
 #include "zentik_/last_state_saver.h"
+#include "zentik_/locale_free_fonts.h"
 #include "zentik_/pictures.h"
 #include "zentik_/translations.h"
 #include "zentik_/quit_signals.h"
@@ -58,8 +59,11 @@ bool chooseDisplay()
 int main(int argc, char** argv)
 {
     // Answered before anything looks for a display, so they work over ssh and in scripts.
-    if (const auto reply = zentik::commandLineReply(argc, argv)) {
-        std::fputs(reply->c_str(), stdout);
+    if (zentik::commandLineReply(argc, argv)) {
+        // A core application only, for the translation: no display is looked for.
+        QCoreApplication core(argc, argv);
+        zentik::installTranslations(core);
+        std::fputs(zentik::commandLineReply(argc, argv)->c_str(), stdout);
         return 0;
     }
     if (!chooseDisplay())
@@ -77,10 +81,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("zentik"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
     zentik::installClassicStyle();
-    zentik::installToolkitTranslations(app);
+    zentik::installTranslations(app);
     app.setProperty("helpFile", QString::fromLatin1(HelpFile));
     app.setQuitOnLastWindowClosed(false);
     zentik::installFontSubstitutions();
+    zentik::pinLocaleFreeFonts();
     QApplication::setWindowIcon(zentik::programIcon());
 
     zentik::Tformmein formmein;

@@ -82,7 +82,7 @@ void ContrastStatus::update(bool picking, bool enabled, TColor mojiro, TColor ba
     }
     if (enabled) {
         if (verdict_.empty() || verdictFor_[0] != mojiro || verdictFor_[1] != baniro) {
-            verdict_ = contrastVerdict(mojiro, baniro);
+            verdict_ = verdictText_(mojiro, baniro);
             verdictFor_[0] = mojiro;
             verdictFor_[1] = baniro;
         }

@@ -35,7 +35,10 @@ std::string contrastVerdict(TColor mojiro, TColor baniro);
 // text changes. While picking the bar belongs to the picker's message and is left alone.
 class ContrastStatus {
 public:
-    explicit ContrastStatus(TextBox& box) : box_(box) {}
+    // The verdict's words: contrastVerdict, or the same verdict in the user's language.
+    using VerdictText = std::string (*)(TColor mojiro, TColor baniro);
+
+    explicit ContrastStatus(TextBox& box, VerdictText verdict = contrastVerdict) : box_(box), verdictText_(verdict) {}
 
     // Called on every tick. With the option switched off the bar is emptied once, as
     // the picker leaves it, and then left alone.
@@ -43,6 +46,7 @@ public:
 
 private:
     TextBox& box_;
+    VerdictText verdictText_;
     bool showing_ = false;
     // The verdict of the last pair seen: colours change far less often than the clock ticks.
     TColor verdictFor_[2] = {0, 0};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "colour/contrast.h"
+#include "zentik_/contrast_text.h"
 #include "zentik_/status_bar.h"
 
 namespace zentik {
@@ -28,7 +29,7 @@ private:
     };
 
     Box box_;
-    ContrastStatus status_{box_};
+    ContrastStatus status_{box_, contrastVerdictUtf8};
 };
 
 } // namespace zentik

@@ -8,7 +8,7 @@
 namespace zentik {
 
 CopyMenu::CopyMenu(std::function<const ColorSlot*()> selected, QWidget* parent)
-    : QMenu(QStringLiteral("コピー"), parent), selected_(std::move(selected))
+    : QMenu(tr("コピー"), parent), selected_(std::move(selected))
 {
     // Each item is labelled with the format it copies.
     const struct {

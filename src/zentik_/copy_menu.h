@@ -11,6 +11,8 @@
 namespace zentik {
 
 class CopyMenu : public QMenu {
+    Q_OBJECT
+
 public:
     // selected: the slot to copy, or nullptr when no slot is selected (nothing is copied).
     CopyMenu(std::function<const ColorSlot*()> selected, QWidget* parent);

@@ -63,22 +63,22 @@ QFont gothic(const char* family, int pixels)
     return crisp(f); // control text is drawn crisp, like the face's numerals
 }
 
-QLineEdit* readout(QWidget* parent, const QRect& place, const char* hint)
+QLineEdit* readout(QWidget* parent, const QRect& place, const QString& hint)
 {
     auto* box = new QLineEdit(parent);
     box->setGeometry(place);
-    box->setToolTip(QString::fromUtf8(hint));
+    box->setToolTip(hint);
     box->setFrame(true);
     box->setTextMargins(-2, 0, -2, 0); // the readouts fill their narrow boxes
     box->setContentsMargins(0, 0, 0, 0);
     return box;
 }
 
-QPushButton* glyphButton(QWidget* parent, const QRect& place, const char* hint, Glyph glyph)
+QPushButton* glyphButton(QWidget* parent, const QRect& place, const QString& hint, Glyph glyph)
 {
     auto* button = new QPushButton(parent);
     button->setGeometry(place);
-    button->setToolTip(QString::fromUtf8(hint));
+    button->setToolTip(hint);
     button->setIcon(buttonGlyph(glyph));
     button->setIconSize(glyphSize(glyph));
     button->setFocusPolicy(Qt::StrongFocus);
@@ -167,7 +167,7 @@ void Tformmein::createClockArea()
     ui_.Panel1->setGeometry(0, 0, 102, 102);
     ui_.Image1 = new RasterView(ui_.Panel1, PictureSize, PictureSize);
     ui_.Image1->setGeometry(0, 0, 102, 102);
-    ui_.Image1->setToolTip(QStringLiteral("ダブルクリックでフォームワイド／シンプル"));
+    ui_.Image1->setToolTip(tr("ダブルクリックでフォームワイド／シンプル"));
     ui_.Image1->onPress = [this](QMouseEvent* e) { clockPressed(e); };
     ui_.Image1->onMove = [this](QMouseEvent* e) { clockMoved(e); };
     ui_.Image1->onRelease = [this](QMouseEvent* e) { clockReleased(e); };
@@ -179,10 +179,10 @@ void Tformmein::createClockArea()
 
 void Tformmein::createReadouts()
 {
-    ui_.edrgb16 = readout(ui_.client, {175, 0, 55, 18}, "RGBｶﾗｰ(16進値)");
-    ui_.Edrgb10 = readout(ui_.client, {103, 0, 72, 18}, "RGBｶﾗｰ(10進値)");
-    ui_.edBGR = readout(ui_.client, {175, 19, 55, 20}, "BGRｶﾗｰ(16進値)");
-    ui_.edRGB100 = readout(ui_.client, {103, 19, 72, 20}, "RGBカラー(100%)");
+    ui_.edrgb16 = readout(ui_.client, {175, 0, 55, 18}, tr("RGBｶﾗｰ(16進値)"));
+    ui_.Edrgb10 = readout(ui_.client, {103, 0, 72, 18}, tr("RGBｶﾗｰ(10進値)"));
+    ui_.edBGR = readout(ui_.client, {175, 19, 55, 20}, tr("BGRｶﾗｰ(16進値)"));
+    ui_.edRGB100 = readout(ui_.client, {103, 19, 72, 20}, tr("RGBカラー(100%)"));
     const QFont pGothic12 = gothic("ＭＳ Ｐゴシック", 12);
     ui_.edrgb16->setReadOnly(true);
     ui_.edrgb16->setMaxLength(6);
@@ -199,12 +199,12 @@ void Tformmein::createReadouts()
     rgb100Box_ = std::make_unique<QtTextBox>(ui_.edRGB100);
     readouts_.emplace(ColourReadouts{*rgb16Box_, *bgrBox_, *rgb10Box_, *rgb100Box_});
 
-    ui_.RadioGroup1 = new QGroupBox(QStringLiteral("色表示"), ui_.client);
+    ui_.RadioGroup1 = new QGroupBox(tr("色表示"), ui_.client);
     ui_.RadioGroup1->setGeometry(174, 49, 56, 51);
     ui_.RadioGroup1Items = new QButtonGroup(ui_.RadioGroup1);
-    const char* items[] = {"盤面", "文字"};
+    const QString items[] = {tr("盤面"), tr("文字")};
     for (int i = 0; i < 2; ++i) {
-        auto* item = new QRadioButton(QString::fromUtf8(items[i]), ui_.RadioGroup1);
+        auto* item = new QRadioButton(items[i], ui_.RadioGroup1);
         item->setGeometry(6, 15 + 16 * i, 48, 16);
         ui_.RadioGroup1Items->addButton(item, i);
     }
@@ -250,11 +250,11 @@ void Tformmein::createColourBars()
 
 void Tformmein::createButtons()
 {
-    ui_.bbtnpen = glyphButton(ui_.client, {71, 104, 25, 25}, "色取得", Glyph::bbtnpen);
-    ui_.BitBtn1 = glyphButton(ui_.client, {47, 104, 25, 25}, "バージョン＆ヘルプ", Glyph::BitBtn1);
-    ui_.BitBtn2 = glyphButton(ui_.client, {24, 104, 25, 25}, "時刻設定", Glyph::BitBtn2);
-    ui_.BitBtn3 = glyphButton(ui_.client, {177, 104, 25, 25}, "終了", Glyph::BitBtn3);
-    ui_.bbtnIroPatan = glyphButton(ui_.client, {205, 104, 25, 25}, "カラーパターン変更", Glyph::bbtnIroPatan);
+    ui_.bbtnpen = glyphButton(ui_.client, {71, 104, 25, 25}, tr("色取得"), Glyph::bbtnpen);
+    ui_.BitBtn1 = glyphButton(ui_.client, {47, 104, 25, 25}, tr("バージョン＆ヘルプ"), Glyph::BitBtn1);
+    ui_.BitBtn2 = glyphButton(ui_.client, {24, 104, 25, 25}, tr("時刻設定"), Glyph::BitBtn2);
+    ui_.BitBtn3 = glyphButton(ui_.client, {177, 104, 25, 25}, tr("終了"), Glyph::BitBtn3);
+    ui_.bbtnIroPatan = glyphButton(ui_.client, {205, 104, 25, 25}, tr("カラーパターン変更"), Glyph::bbtnIroPatan);
     setGlyphMargin(ui_.bbtnpen, 0);
     connect(ui_.bbtnpen, &QPushButton::clicked, this, [this] { bbtnpenClick(); });
     connect(ui_.BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
@@ -264,7 +264,7 @@ void Tformmein::createButtons()
 
     ui_.CheckBox1 = new QCheckBox(ui_.client);
     ui_.CheckBox1->setGeometry(7, 108, 17, 17);
-    ui_.CheckBox1->setToolTip(QStringLiteral("常に前面表示"));
+    ui_.CheckBox1->setToolTip(tr("常に前面表示"));
     ui_.CheckBox1->setTristate(false);
     // A change of state, by the user or from code, runs the click handler.
     connect(ui_.CheckBox1, &QCheckBox::toggled, this, [this](bool) { CheckBox1Click(); });
@@ -273,7 +273,7 @@ void Tformmein::createButtons()
 void Tformmein::createMenuAndTray()
 {
     ui_.PopupMenu1 = new QMenu(this);
-    ui_.pmSaishou = ui_.PopupMenu1->addAction(QStringLiteral("最小化"));
+    ui_.pmSaishou = ui_.PopupMenu1->addAction(tr("最小化"));
     connect(ui_.pmSaishou, &QAction::triggered, this, [this] { pmSaishouClick(); });
     ui_.PopupMenu1->addSeparator();
     ui_.PopupMenu1->addMenu(new CopyMenu([this] { return std::as_const(colour_).selected(); }, ui_.PopupMenu1));
@@ -392,7 +392,7 @@ std::optional<QString> save(const std::string& path, const SettingsWindow& windo
         SaveSettings(path, window, state);
         SaveOptions(path, options);
     } catch (const SettingsWriteError& e) {
-        return QString::fromUtf8(e.what());
+        return QCoreApplication::translate("zentik::Tformmein", "%1 に書き込めません").arg(QString::fromStdString(e.path()));
     }
     return std::nullopt;
 }
@@ -500,7 +500,7 @@ void Tformmein::bbtnpenClick()
     Picking_ = !Picking_;
     if (Picking_) {
         ui_.StatusBar1->setColor(QColor(255, 255, 0));
-        ui_.StatusBar1->setSimpleText(QStringLiteral("色取得中：キャンセルはスペースキー"));
+        ui_.StatusBar1->setSimpleText(tr("色取得中：キャンセルはスペースキー"));
     } else {
         ui_.StatusBar1->setColor(palette().color(QPalette::Button));
         ui_.StatusBar1->setSimpleText(QString());

@@ -36,7 +36,7 @@ Magnifier::Magnifier(SquareSource source)
                            | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput),
       source_(std::move(source))
 {
-    setWindowTitle(QStringLiteral("拡大鏡"));
+    setWindowTitle(tr("拡大鏡"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -13,6 +13,8 @@
 namespace zentik {
 
 class Magnifier : public QWidget {
+    Q_OBJECT
+
 public:
     // Reads the square around the pointer; tests and the benchmark may replace it.
     using SquareSource = std::function<std::optional<ScreenSquare>(int span)>;

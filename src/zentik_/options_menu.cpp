@@ -18,8 +18,8 @@ OptionsMenu::OptionsMenu(QMenu* menu, Options& options, std::function<void()> ch
         });
         return action;
     };
-    contrast_ = item(QStringLiteral("コントラスト比を表示"), &Options::contrast);
-    magnifier_ = item(QStringLiteral("色取得中は拡大鏡を表示"), &Options::magnifier);
+    contrast_ = item(tr("コントラスト比を表示"), &Options::contrast);
+    magnifier_ = item(tr("色取得中は拡大鏡を表示"), &Options::magnifier);
     refresh();
 }
 

@@ -13,6 +13,8 @@ class QMenu;
 namespace zentik {
 
 class OptionsMenu : public QObject {
+    Q_OBJECT
+
 public:
     // Adds the check items to menu; each change is written into options and then
     // reported through changed.

@@ -25,9 +25,9 @@ int toByte(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.
 
 PortalColorPicker::PortalColorPicker(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {}
 
-QString PortalColorPicker::waitingText() { return QStringLiteral("色取得中：画面の色をクリックしてください"); }
-QString PortalColorPicker::refusedText() { return QStringLiteral("色取得が取り消されました。色は変わりません"); }
-QString PortalColorPicker::missingText() { return QStringLiteral("色取得ポータルが見つかりません。色は変わりません"); }
+QString PortalColorPicker::waitingText() { return tr("色取得中：画面の色をクリックしてください"); }
+QString PortalColorPicker::refusedText() { return tr("色取得が取り消されました。色は変わりません"); }
+QString PortalColorPicker::missingText() { return tr("色取得ポータルが見つかりません。色は変わりません"); }
 
 void PortalColorPicker::pick()
 {

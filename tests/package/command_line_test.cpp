@@ -14,22 +14,24 @@ namespace {
 
 using zentik::test::ProgramRun;
 
-ProgramRun runWithoutDisplay(const QStringList& args)
+ProgramRun runWithoutDisplay(const QStringList& args, const char* lang)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
         env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("LANG"), QString::fromLatin1(lang));
     return zentik::test::runProgram(QStringLiteral(ZENTIK_BINARY), args, env, 30000);
 }
 
 const QByteArray VersionLine = "zentik (Velmora) " ZENTIK_VERSION "\n";
 
-enum class Answer { Version, Help, NoDisplay };
+enum class Answer { Version, Help, EnglishHelp, NoDisplay };
 
 struct Case {
     const char* name;
     QStringList args;
     Answer answer;
+    const char* lang = "C.UTF-8";
 };
 
 // Names the case in ctest's list instead of dumping its bytes.
@@ -42,7 +44,7 @@ class CommandLine : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CommandLine, AnswersWithoutADisplay)
 {
-    const ProgramRun r = runWithoutDisplay(GetParam().args);
+    const ProgramRun r = runWithoutDisplay(GetParam().args, GetParam().lang);
     switch (GetParam().answer) {
     case Answer::Version:
         EXPECT_EQ(r.exitCode, 0) << r.err.constData();
@@ -52,8 +54,17 @@ TEST_P(CommandLine, AnswersWithoutADisplay)
     case Answer::Help:
         EXPECT_EQ(r.exitCode, 0) << r.err.constData();
         EXPECT_TRUE(r.out.startsWith("使い方: zentik [--help | --version]\n")) << r.out.constData();
+        EXPECT_FALSE(r.out.contains("Usage")) << r.out.constData();
         EXPECT_TRUE(r.out.contains("--version")) << r.out.constData();
         EXPECT_TRUE(r.out.contains("zentik.ini")) << r.out.constData();
+        EXPECT_EQ(r.err, QByteArray());
+        break;
+    case Answer::EnglishHelp:
+        EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+        EXPECT_TRUE(r.out.startsWith("Usage: zentik [--help | --version]\n")) << r.out.constData();
+        EXPECT_TRUE(r.out.contains("--version  show the version and exit")) << r.out.constData();
+        EXPECT_TRUE(r.out.contains("zentik.ini")) << r.out.constData();
+        EXPECT_FALSE(r.out.contains("使い方")) << r.out.constData();
         EXPECT_EQ(r.err, QByteArray());
         break;
     case Answer::NoDisplay:
@@ -74,7 +85,12 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CommandLine,
                       Case{"helpBeforeVersion", {"--help", "--version"}, Answer::Help},
                       Case{"unknownIsIgnored", {"--verbose"}, Answer::NoDisplay},
                       Case{"nearMissIsIgnored", {"-version"}, Answer::NoDisplay},
-                      Case{"none", {}, Answer::NoDisplay}),
+                      Case{"none", {}, Answer::NoDisplay},
+                      // The help speaks the user's language, without a display too.
+                      Case{"helpJapanese", {"--help"}, Answer::Help, "ja_JP.UTF-8"},
+                      Case{"helpEnglish", {"--help"}, Answer::EnglishHelp, "en_US.UTF-8"},
+                      Case{"helpGerman", {"-h"}, Answer::EnglishHelp, "de_DE.UTF-8"},
+                      Case{"versionEnglish", {"--version"}, Answer::Version, "en_US.UTF-8"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

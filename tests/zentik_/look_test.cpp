@@ -1,8 +1,12 @@
 // The main window's classic look and keys on the offscreen platform: the style's
 // measures, readouts that show their whole text, both layouts against reviewed
-// pictures, Enter on the bitmap buttons, and the toolkit's texts in Japanese.
+// pictures, Enter on the bitmap buttons, and the toolkit's texts in the program's language.
 #include "zentik_/classic_style.h"
+#include "zentik_/contrast_text.h"
 #include "zentik_/formmein.h"
+#include "zentik_/formmein_controls.h"
+#include "zentik_/portal_color_picker.h"
+#include "zentik_/locale_free_fonts.h"
 #include "zentik_/readout_font.h"
 #include "zentik_/status_bar.h"
 #include "zentik_/translations.h"
@@ -15,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -41,7 +46,8 @@ protected:
     {
         installFontSubstitutions();
         installClassicStyle();
-        installToolkitTranslations(*qApp);
+        installTranslations(*qApp);
+        pinLocaleFreeFonts();
     }
 
     static void showActive(Tformmein& f)
@@ -121,6 +127,50 @@ TEST_F(LookTest, RadioGroupCaptionSitsOnItsFrameLineAboveTheItems)
         if (auto* item = qobject_cast<QWidget*>(child)) {
             EXPECT_GT(item->y(), frame.top() + 1) << "an item lies on the frame line";
         }
+}
+
+// Every text fits its box in the language the window speaks: the radio items beside
+// their indicators, the group's caption inside its frame, and each status bar message
+// (the longest verdict, the picker's and the portal's messages) inside the bar.
+TEST_F(LookTest, TextsFitTheirBoxes)
+{
+    auto f = make();
+    const FormmeinControls& ui = f->controls();
+    for (QAbstractButton* item : ui.RadioGroup1Items->buttons()) {
+        SCOPED_TRACE(item->text().toStdString());
+        QStyle* s = item->style();
+        const int needed = s->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, item)
+                           + s->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, item)
+                           + QFontMetrics(item->font()).horizontalAdvance(item->text());
+        EXPECT_LE(needed, item->width());
+    }
+    {
+        QGroupBox* group = ui.RadioGroup1;
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        option.textAlignment = group->alignment();
+        option.rect = group->rect();
+        const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        EXPECT_GE(label.left(), 0) << group->title().toStdString();
+        EXPECT_LE(label.right(), group->width() - 1) << group->title().toStdString();
+        EXPECT_GE(label.width(), QFontMetrics(group->font()).horizontalAdvance(group->title())) << group->title().toStdString();
+    }
+    // A verdict of each length: the widest figure (21.00) and the longer level names.
+    const QString messages[] = {contrastVerdictText(0x00FFFFFF, 0x00000000), contrastVerdictText(0x00777777, 0x00FFFFFF),
+                                contrastVerdictText(0x00AAAAAA, 0x00FFFFFF), PortalColorPicker::waitingText(),
+                                PortalColorPicker::refusedText(), PortalColorPicker::missingText()};
+    f->bbtnpenClick();
+    const QString picking = f->statusText();
+    f->bbtnpenClick();
+    const QFontMetrics bar(ui.StatusBar1->font());
+    for (const QString& text : {messages[0], messages[1], messages[2], messages[3], messages[4], messages[5], picking}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_FALSE(text.isEmpty());
+        // The bar's text starts 3 pixels in and keeps 3 pixels clear at the end.
+        EXPECT_LE(bar.horizontalAdvance(text), ui.StatusBar1->width() - 6);
+    }
 }
 
 TEST_F(LookTest, GlyphsArePlacedByTheirMargin)
@@ -248,7 +298,10 @@ TEST_F(LookTest, BothLayoutsLookAsReviewed)
         bool wide;
         const char* file;
     };
-    for (const Layout& layout : {Layout{true, "wide.png"}, Layout{false, "round.png"}}) {
+    // Pictures of their own for each language the window speaks.
+    const bool english = systemLanguage() == Language::English;
+    for (const Layout& layout : {Layout{true, english ? "wide_en.png" : "wide.png"},
+                                 Layout{false, english ? "round_en.png" : "round.png"}}) {
         SCOPED_TRACE(layout.file);
         if (f->waid() != layout.wide)
             f->Image1DblClick();
@@ -311,8 +364,9 @@ TEST_F(LookTest, EnterPressesAFocusedBitmapButtonAndSpacePressesNone)
     qputenv("PATH", oldPath);
 }
 
-TEST_F(LookTest, ReadoutMenuSpeaksJapanese)
+TEST_F(LookTest, ReadoutMenuSpeaksTheProgramsLanguage)
 {
+    const bool english = systemLanguage() == Language::English;
     auto f = make();
     for (QLineEdit* box : {f->controls().edrgb16, f->controls().Edrgb10, f->controls().edBGR, f->controls().edRGB100}) {
         std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
@@ -321,9 +375,10 @@ TEST_F(LookTest, ReadoutMenuSpeaksJapanese)
             if (!a->isSeparator())
                 texts << a->text();
         SCOPED_TRACE(texts.join(u'|').toStdString());
-        EXPECT_TRUE(texts.join(u'|').contains(QStringLiteral("コピー")));
-        for (const QString& t : texts)
-            EXPECT_FALSE(t.contains(QStringLiteral("Copy")) || t.contains(QStringLiteral("Select All")));
+        const QString all = texts.join(u'|');
+        EXPECT_EQ(all.contains(QStringLiteral("コピー")), !english);
+        EXPECT_EQ(all.contains(QStringLiteral("&Copy")), english);
+        EXPECT_EQ(all.contains(QStringLiteral("Select All")), english);
     }
 }
 
