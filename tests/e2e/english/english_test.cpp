@@ -96,9 +96,13 @@ TEST_F(EnglishE2e, TheRefusedSavesBoxSpeaksEnglishAndItsSecondButtonQuits)
     input().drag(place->x + left + 1, lineY, place->x + right + 12, lineY);
     EXPECT_TRUE(waitUntil([&] { return x().selectionOwner("PRIMARY").has_value(); }))
         << "nothing selected by a drag from " << left << "," << top << " to " << right << "," << bottom << " of " << *place;
-    const auto selected = selectionText(desktop.display(), "PRIMARY");
+    // The program takes the selection while the drag goes on: read it once the drag's
+    // last motion has arrived.
+    const std::string message = "Cannot write to " + app->settingsPath().string() + ".";
+    std::optional<std::string> selected;
+    waitUntil([&] { return (selected = selectionText(desktop.display(), "PRIMARY")) == message; });
     ASSERT_TRUE(selected.has_value()) << "nothing selected";
-    EXPECT_EQ(*selected, "Cannot write to " + app->settingsPath().string() + ".");
+    EXPECT_EQ(*selected, message);
     // "Quit without saving" ends the program, as in Japanese: the selecting click gave the
     // message the focus, and the buttons follow it.
     input().key("Tab");

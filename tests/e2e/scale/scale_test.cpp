@@ -132,7 +132,8 @@ TEST_F(ScaleTest, TheRadioLabelsAreWholeAtTwiceTheirFontSize)
     const WindowId w = app.window();
     ASSERT_TRUE(waitUntil([&] { return x().geometry(w) == Rect{0, 0, 740, 306}; })) << shown(x().geometry(w));
     // Each item is 48 x 16 designed pixels at (180, 64 + 16 i) of the window: the
-    // indicator, then two ideographs of 12 pixels that now are 24 device pixels each.
+    // indicator, then two ideographs of 12 pixels that now are 24 device pixels each
+    // (in English, four letters of half that width).
     for (int i = 0; i < 2; ++i) {
         const Rect item = atScale(RadioGroup1Item(i), kScale);
         int left = item.width, right = -1, top = item.height, bottom = -1;

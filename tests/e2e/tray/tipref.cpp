@@ -1,8 +1,10 @@
 // Shows one tooltip reading TEXT near the screen point X, Y, drawn the way the
-// program draws tooltips (same toolkit, same style, no resolution scaling),
+// program draws tooltips (same toolkit, same style, the same fonts in every locale,
+// no resolution scaling),
 // and keeps it up until it is ended:
 //   zentik-tipref TEXT X Y
 #include "zentik_/classic_style.h"
+#include "zentik_/locale_free_fonts.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -20,6 +22,7 @@ int main(int argc, char** argv)
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
     zentik::installClassicStyle();
+    zentik::pinLocaleFreeFonts();
     const QString text = QString::fromUtf8(argv[1]);
     const QPoint at(std::atoi(argv[2]), std::atoi(argv[3]));
 
