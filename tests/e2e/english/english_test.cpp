@@ -81,19 +81,23 @@ TEST_F(EnglishE2e, TheRefusedSavesBoxSpeaksEnglishAndItsSecondButtonQuits)
     // line of dark text right of the icon and above the buttons, read from PRIMARY.
     const auto place = x().geometry(*box);
     ASSERT_TRUE(place.has_value());
+    // Found once the box has painted it: the same ink in two grabs in a row.
     int left = place->width, right = -1, top = place->height, bottom = -1;
     ASSERT_TRUE(waitUntil([&] {
         const Image shot = x().grab(*place);
+        const int before = right;
+        left = place->width, right = -1, top = place->height, bottom = -1;
         for (int y = 0; y < shot.height * 6 / 10; ++y)
             for (int x = 50; x < shot.width; ++x) {
                 const Rgb c = shot.at(x, y);
                 if (c.r + c.g + c.b < 150)
                     left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
             }
-        return right > left;
+        return right > left && right == before;
     })) << "no message text in the box";
-    const int lineY = place->y + (top + bottom) / 2;
-    input().drag(place->x + left + 1, lineY, place->x + right + 12, lineY);
+    // From the first letter to the box's right edge on the last line (a long path wraps):
+    // past the text's end the selection runs to the end of the line.
+    input().drag(place->x + left + 1, place->y + top + 4, place->x + place->width - 4, place->y + bottom - 3);
     EXPECT_TRUE(waitUntil([&] { return x().selectionOwner("PRIMARY").has_value(); }))
         << "nothing selected by a drag from " << left << "," << top << " to " << right << "," << bottom << " of " << *place;
     // The program takes the selection while the drag goes on: read it once the drag's
