@@ -584,6 +584,7 @@ void Tformmein::Image1MouseDown(Qt::MouseButton, Qt::MouseButtons held, int x, i
         ui_.PopupMenu1->exec(QPoint(this->x() + x, this->y() + y));
     DragStart_ = {x, y};
     DragArmed_ = true;
+    pressPos_ = ui_.Image1->mapToGlobal(QPoint(x, y));
 }
 
 void Tformmein::Image1MouseMove(Qt::MouseButtons held, int x, int y)
@@ -594,7 +595,7 @@ void Tformmein::Image1MouseMove(Qt::MouseButtons held, int x, int y)
         return;
     if (!DragArmed_)
         return;
-    mover_.begin(ui_.Image1->mapToGlobal(QPoint(x, y)));
+    mover_.begin(pressPos_);
     DragArmed_ = false;
 }
 
@@ -602,6 +603,7 @@ void Tformmein::clockPressed(QMouseEvent* e)
 {
     const QPoint at = e->position().toPoint();
     Image1MouseDown(e->button(), e->buttons(), at.x(), at.y());
+    pressPos_ = e->globalPosition().toPoint(); // where the pointer really was, whatever the window's place
 }
 
 void Tformmein::clockMoved(QMouseEvent* e)

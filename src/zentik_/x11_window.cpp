@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 #include <thread>
@@ -26,10 +27,39 @@ bool isMapped(Display* dpy, Window w)
     return XGetWindowAttributes(dpy, w, &attrs) && attrs.map_state != IsUnmapped;
 }
 
-// The X window Qt draws in now (QWidget::winId() can name one Qt has replaced).
+// The X window Qt draws in now (QWidget::winId() can name one Qt has replaced), made
+// first if need be. Not through QWidget::winId(): on a window with a parent (a dialog)
+// that makes every child of the parent native, and a native child window takes the
+// pointer events the parent's drags and menus go by.
 Window nativeWindow(QWidget* window)
 {
+    if (!window->windowHandle()) {
+        const bool siblingsStay = QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, true);
+        window->winId();
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, siblingsStay);
+    }
     return static_cast<Window>(window->windowHandle() ? window->windowHandle()->winId() : window->winId());
+}
+
+// Whether the window manager announces the hint in _NET_SUPPORTED.
+bool supported(Display* dpy, const char* hint)
+{
+    const Atom wanted = XInternAtom(dpy, hint, False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_SUPPORTED", False), 0, 1024, False,
+                           XA_ATOM, &type, &format, &count, &after, &data) == Success
+        && type == XA_ATOM && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        found = std::find(atoms, atoms + count, wanted) != atoms + count;
+    }
+    if (data)
+        XFree(data);
+    return found;
 }
 
 // Asks the window manager to add (or remove) up to two states of a mapped window.
@@ -128,7 +158,7 @@ std::optional<QMargins> requestFrameExtents(QWidget* window, int timeoutMs)
     Display* dpy = display();
     if (!dpy || !window)
         return std::nullopt;
-    const Window w = static_cast<Window>(window->winId());
+    const Window w = nativeWindow(window);
     const Atom extents = XInternAtom(dpy, "_NET_FRAME_EXTENTS", False);
     XEvent ev{};
     ev.xclient.type = ClientMessage;
@@ -160,6 +190,29 @@ std::optional<QMargins> requestFrameExtents(QWidget* window, int timeoutMs)
         // The window manager answers within a few milliseconds when it supports the request.
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+bool startMove(QWidget* window, QPoint rootPoint)
+{
+    Display* dpy = display();
+    if (!dpy || !window || !supported(dpy, "_NET_WM_MOVERESIZE"))
+        return false;
+    const Window w = nativeWindow(window);
+    // The pointer grab the press began goes to the window manager.
+    XUngrabPointer(dpy, CurrentTime);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(dpy, "_NET_WM_MOVERESIZE", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = rootPoint.x();
+    ev.xclient.data.l[1] = rootPoint.y();
+    ev.xclient.data.l[2] = 8; // _NET_WM_MOVERESIZE_MOVE
+    ev.xclient.data.l[3] = Button1;
+    ev.xclient.data.l[4] = 1; // normal application
+    XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(dpy);
+    return true;
 }
 
 } // namespace zentik::x11

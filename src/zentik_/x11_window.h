@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
 #include <QWidget>
 
 #include <optional>
@@ -32,5 +33,11 @@ std::optional<QMargins> requestFrameExtents(QWidget* window, int timeoutMs = 250
 
 // The opposite, for a mapped window: taskbars and pagers list it again.
 void listOnTaskbarAndPager(QWidget* window);
+
+// Hands a move of the window with the left button to the window manager
+// (_NET_WM_MOVERESIZE), anchored at rootPoint, the press in the screen's device pixels:
+// the window then keeps the offset the pointer had at the press, however far it has
+// gone since. False where the window manager offers no such move.
+bool startMove(QWidget* window, QPoint rootPoint);
 
 } // namespace zentik::x11
