@@ -546,7 +546,7 @@ void Tformmein::BitBtn3Click()
 void Tformmein::pmSaishouClick()
 {
     if (!minimiser_) // made at the first use: it watches the window's state from then on
-        minimiser_ = new Minimiser(this, setup_.trayReachable);
+        minimiser_ = new Minimiser(this, setup_.trayReachable, [this] { TaskTrayMini1MouseDown(); });
     minimiser_->minimise();
 }
 
@@ -655,6 +655,9 @@ void Tformmein::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     everShown_ = true;
+    // Mapped minimised as an ordinary window: it takes its usual states when restored.
+    if (minimiser_ && minimiser_->listed())
+        return;
     // The window manager dropped the window's states when it was withdrawn.
     x11::skipTaskbarAndPager(this);
     x11::setAbove(this, stay_);

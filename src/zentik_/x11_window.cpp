@@ -5,9 +5,11 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <chrono>
+#include <initializer_list>
 #include <vector>
 #include <thread>
 
@@ -86,6 +88,28 @@ bool available()
 
 namespace {
 
+// Takes states out of the property a withdrawn window carries for its next map.
+void removeStates(Display* dpy, Window w, std::initializer_list<Atom> gone)
+{
+    const Atom state = XInternAtom(dpy, "_NET_WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<Atom> kept;
+    if (XGetWindowProperty(dpy, w, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) == Success
+        && type == XA_ATOM && format == 32) {
+        const auto* held = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            if (std::find(gone.begin(), gone.end(), held[i]) == gone.end())
+                kept.push_back(held[i]);
+    }
+    if (data)
+        XFree(data);
+    XChangeProperty(dpy, w, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(kept.data()),
+                    static_cast<int>(kept.size()));
+}
+
 // Adds (true) or removes (false) the skip states: a property written for the window
 // manager to read at the map, and a request for a window it already manages.
 void setSkipTaskbarAndPager(QWidget* window, bool skip)
@@ -98,11 +122,14 @@ void setSkipTaskbarAndPager(QWidget* window, bool skip)
     const Atom skipTaskbar = XInternAtom(dpy, "_NET_WM_STATE_SKIP_TASKBAR", False);
     const Atom skipPager = XInternAtom(dpy, "_NET_WM_STATE_SKIP_PAGER", False);
 
-    if (skip && !isMapped(dpy, w)) {
+    if (!isMapped(dpy, w)) {
         // Qt merges its own states into whatever this property already holds when it maps.
-        Atom atoms[2] = {skipTaskbar, skipPager};
-        XChangeProperty(dpy, w, state, XA_ATOM, 32, PropModeAppend,
-                        reinterpret_cast<unsigned char*>(atoms), 2);
+        if (skip) {
+            Atom atoms[2] = {skipTaskbar, skipPager};
+            XChangeProperty(dpy, w, state, XA_ATOM, 32, PropModeAppend, reinterpret_cast<unsigned char*>(atoms), 2);
+        } else {
+            removeStates(dpy, w, {skipTaskbar, skipPager});
+        }
     }
     sendState(dpy, w, skip, skipTaskbar, skipPager);
     XFlush(dpy);
@@ -118,6 +145,26 @@ void skipTaskbarAndPager(QWidget* window)
 void listOnTaskbarAndPager(QWidget* window)
 {
     setSkipTaskbarAndPager(window, false);
+}
+
+void forgetMinimised(QWidget* window)
+{
+    Display* dpy = display();
+    if (!dpy || !window)
+        return;
+    const Window w = nativeWindow(window);
+    if (isMapped(dpy, w))
+        return;
+    removeStates(dpy, w, {XInternAtom(dpy, "_NET_WM_STATE_HIDDEN", False)});
+    // The toolkit asked for an iconic start when it minimised the window, and does not
+    // take that back when the window manager restores it.
+    if (XWMHints* hints = XGetWMHints(dpy, w)) {
+        hints->flags |= StateHint;
+        hints->initial_state = NormalState;
+        XSetWMHints(dpy, w, hints);
+        XFree(hints);
+    }
+    XFlush(dpy);
 }
 
 void setAbove(QWidget* window, bool above)
