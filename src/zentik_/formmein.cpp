@@ -662,21 +662,30 @@ void Tformmein::showEvent(QShowEvent* event)
     x11::skipTaskbarAndPager(this);
     x11::setAbove(this, stay_);
     FormShow();
-    // Some window managers leave Qt with a stale position right after mapping;
-    // asserting the position once more from the event loop puts it right.
+    // Some window managers leave Qt with a stale position right after mapping, and some
+    // place the window elsewhere than asked (below a panel) without Qt noticing;
+    // settling the position once more from the event loop puts Qt right.
     const QPoint wanted = pos();
     QTimer::singleShot(0, this, [this, wanted] { reassertPosition(wanted); });
     if (QWindow* handle = windowHandle())
-        new RepositionOnExpose(handle, this, wanted);
+        new RepositionOnExpose(handle, this, [this, wanted] { return placeToKeep(wanted); });
+}
+
+std::optional<QPoint> Tformmein::placeToKeep(QPoint wanted)
+{
+    // Where the window manager put the window, as the X server says: the menu, the
+    // saved place and the next show go by where the window really is. Not mapped yet:
+    // its first exposure settles it.
+    if (!x11::available())
+        return wanted;
+    return x11::placeOnScreen(this);
 }
 
 void Tformmein::reassertPosition(QPoint wanted)
 {
     x11::skipTaskbarAndPager(this);
-    if (pos() != wanted)
-        move(wanted);
-    else if (QWindow* handle = windowHandle())
-        handle->setPosition(wanted);
+    if (const std::optional<QPoint> place = placeToKeep(wanted); place && pos() != *place)
+        move(*place);
     activateWindow();
 }
 

@@ -134,6 +134,7 @@ private:
     void clockDoubleClicked(QMouseEvent* event);
 
     void reassertPosition(QPoint wanted);
+    std::optional<QPoint> placeToKeep(QPoint wanted);
     void followPicker();
     void loadPickedColour(TColor picked);
 

@@ -1,6 +1,7 @@
 #include "zentik_/x11_window.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 
 #include <X11/Xatom.h>
@@ -237,6 +238,27 @@ std::optional<QMargins> requestFrameExtents(QWidget* window, int timeoutMs)
         // The window manager answers within a few milliseconds when it supports the request.
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+std::optional<QPoint> placeOnScreen(QWidget* window)
+{
+    Display* dpy = display();
+    if (!dpy || !window)
+        return std::nullopt;
+    const Window w = nativeWindow(window);
+    if (!isMapped(dpy, w))
+        return std::nullopt;
+    int x = 0, y = 0;
+    Window child = None;
+    if (!XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &x, &y, &child))
+        return std::nullopt;
+    // Qt keeps each screen's origin in device pixels and divides only distances from it.
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return QPoint(x, y);
+    const QPoint origin = screen->geometry().topLeft();
+    const qreal ratio = window->devicePixelRatio();
+    return origin + QPoint(qRound((x - origin.x()) / ratio), qRound((y - origin.y()) / ratio));
 }
 
 bool startMove(QWidget* window, QPoint rootPoint)

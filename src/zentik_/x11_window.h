@@ -38,6 +38,11 @@ std::optional<QMargins> requestFrameExtents(QWidget* window, int timeoutMs = 250
 // The opposite: taskbars and pagers list the window again (a withdrawn one from its next map).
 void listOnTaskbarAndPager(QWidget* window);
 
+// Where the mapped window's top-left pixel really is on the screen, in the toolkit's
+// (logical) coordinates, asked of the X server: the toolkit is not always told when a
+// window manager places a window somewhere else than asked. Nullopt when not mapped.
+std::optional<QPoint> placeOnScreen(QWidget* window);
+
 // Hands a move of the window with the left button to the window manager
 // (_NET_WM_MOVERESIZE), anchored at rootPoint, the press in the screen's device pixels:
 // the window then keeps the offset the pointer had at the press, however far it has
