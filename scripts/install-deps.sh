@@ -46,6 +46,8 @@ if [ "${1:-}" = "--tests" ]; then
     stress-ng
     # a private session bus for the stand-in desktop portal and tray host (dbus-daemon, dbus-send)
     dbus-daemon dbus-bin
+    # tests: a window manager that places windows below a top panel (xfwm4)
+    xfwm4
   )
 elif [ $# -gt 0 ]; then
   echo "usage: $0 [--tests]" >&2

@@ -3,10 +3,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace zentik {
 
@@ -14,6 +17,19 @@ namespace {
 
 constexpr const char* GlyphMarginProperty = "zentikGlyphMargin";
 constexpr int BevelWidth = 2; // a raised button's edge, as the edit boxes' sunken one
+
+// The glyph enlarged for the painter's device the way the clock is: each pixel an exact
+// block of the whole device pixel ratio (a fractional rest is dropped), never smoothed.
+QPixmap wholeScaled(const QPixmap& glyph, const QPainter* painter)
+{
+    const QPaintDevice* device = painter->paintEngine() ? painter->paintEngine()->paintDevice() : painter->device();
+    const int factor = device ? std::max(1, static_cast<int>(device->devicePixelRatio())) : 1;
+    if (factor == 1 || glyph.isNull())
+        return glyph;
+    QPixmap scaled = glyph.scaled(glyph.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    scaled.setDevicePixelRatio(factor);
+    return scaled;
+}
 
 } // namespace
 
@@ -57,10 +73,11 @@ void ClassicStyle::drawControl(ControlElement element, const QStyleOption* optio
         // A bitmap button: the glyph alone, placed by its margin.
         const bool pressed = button->state & (State_Sunken | State_On);
         const QIcon::Mode mode = (button->state & State_Enabled) ? QIcon::Normal : QIcon::Disabled;
-        const QPixmap pixmap = button->icon.pixmap(button->iconSize, 1.0, mode);
+        const QPixmap pixmap = wholeScaled(button->icon.pixmap(button->iconSize, 1.0, mode), painter);
         // Placed on the whole face: the rect given here is the face less its frame.
         const QRect face = widget ? widget->rect() : button->rect;
-        const QPoint at = glyphPosition(face.size(), pixmap.size(), glyphMargin(widget), pressed);
+        const QPoint at = glyphPosition(face.size(), pixmap.deviceIndependentSize().toSize(), glyphMargin(widget),
+                                        pressed);
         painter->drawPixmap(face.topLeft() + at, pixmap);
         return;
     }

@@ -546,7 +546,7 @@ void Tformmein::BitBtn3Click()
 void Tformmein::pmSaishouClick()
 {
     if (!minimiser_) // made at the first use: it watches the window's state from then on
-        minimiser_ = new Minimiser(this, setup_.trayReachable);
+        minimiser_ = new Minimiser(this, setup_.trayReachable, [this] { TaskTrayMini1MouseDown(); });
     minimiser_->minimise();
 }
 
@@ -566,9 +566,11 @@ void Tformmein::waidsinpl()
         ui_.StatusBar1->show();
     } else {
         ui_.StatusBar1->hide();
+        // The circle before the smaller size: a compositor never meets the small window
+        // still cut to the wide rectangle, a square with the wide layout's pixels in it.
+        setMask(QRegion(QRect(5, 5, 100, 100), QRegion::Ellipse));
         setFixedSize(SimpleSize);
         ui_.client->resize(SimpleSize.width() - 2 * FrameWidth, SimpleSize.height() - 2 * FrameWidth);
-        setMask(QRegion(QRect(5, 5, 100, 100), QRegion::Ellipse));
     }
 }
 
@@ -584,6 +586,7 @@ void Tformmein::Image1MouseDown(Qt::MouseButton, Qt::MouseButtons held, int x, i
         ui_.PopupMenu1->exec(QPoint(this->x() + x, this->y() + y));
     DragStart_ = {x, y};
     DragArmed_ = true;
+    pressPos_ = ui_.Image1->mapToGlobal(QPoint(x, y));
 }
 
 void Tformmein::Image1MouseMove(Qt::MouseButtons held, int x, int y)
@@ -594,7 +597,7 @@ void Tformmein::Image1MouseMove(Qt::MouseButtons held, int x, int y)
         return;
     if (!DragArmed_)
         return;
-    mover_.begin(ui_.Image1->mapToGlobal(QPoint(x, y)));
+    mover_.begin(pressPos_);
     DragArmed_ = false;
 }
 
@@ -602,6 +605,7 @@ void Tformmein::clockPressed(QMouseEvent* e)
 {
     const QPoint at = e->position().toPoint();
     Image1MouseDown(e->button(), e->buttons(), at.x(), at.y());
+    pressPos_ = e->globalPosition().toPoint(); // where the pointer really was, whatever the window's place
 }
 
 void Tformmein::clockMoved(QMouseEvent* e)
@@ -653,25 +657,37 @@ void Tformmein::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     everShown_ = true;
+    // Mapped minimised as an ordinary window: it takes its usual states when restored.
+    if (minimiser_ && minimiser_->listed())
+        return;
     // The window manager dropped the window's states when it was withdrawn.
     x11::skipTaskbarAndPager(this);
     x11::setAbove(this, stay_);
     FormShow();
-    // Some window managers leave Qt with a stale position right after mapping;
-    // asserting the position once more from the event loop puts it right.
+    // Some window managers leave Qt with a stale position right after mapping, and some
+    // place the window elsewhere than asked (below a panel) without Qt noticing;
+    // settling the position once more from the event loop puts Qt right.
     const QPoint wanted = pos();
     QTimer::singleShot(0, this, [this, wanted] { reassertPosition(wanted); });
     if (QWindow* handle = windowHandle())
-        new RepositionOnExpose(handle, this, wanted);
+        new RepositionOnExpose(handle, this, [this, wanted] { return placeToKeep(wanted); });
+}
+
+std::optional<QPoint> Tformmein::placeToKeep(QPoint wanted)
+{
+    // Where the window manager put the window, as the X server says: the menu, the
+    // saved place and the next show go by where the window really is. Not mapped yet:
+    // its first exposure settles it.
+    if (!x11::available())
+        return wanted;
+    return x11::placeOnScreen(this);
 }
 
 void Tformmein::reassertPosition(QPoint wanted)
 {
     x11::skipTaskbarAndPager(this);
-    if (pos() != wanted)
-        move(wanted);
-    else if (QWindow* handle = windowHandle())
-        handle->setPosition(wanted);
+    if (const std::optional<QPoint> place = placeToKeep(wanted); place && pos() != *place)
+        move(*place);
     activateWindow();
 }
 

@@ -134,6 +134,7 @@ private:
     void clockDoubleClicked(QMouseEvent* event);
 
     void reassertPosition(QPoint wanted);
+    std::optional<QPoint> placeToKeep(QPoint wanted);
     void followPicker();
     void loadPickedColour(TColor picked);
 
@@ -154,6 +155,7 @@ private:
     std::int32_t SavedLeft_ = 0;
     Point DragStart_;
     bool DragArmed_ = false;
+    QPoint pressPos_; // the press on the clock, global: a drag's anchor
     Options options_; // saved with the settings; changed through the clock's menu
 
     // The logic's views of the window, each made once.

@@ -8,13 +8,16 @@
 #include <QEvent>
 #include <QSystemTrayIcon>
 #include <QWidget>
+#include <QWindow>
 
 namespace zentik {
 
-Minimiser::Minimiser(QWidget* window, std::function<bool()> trayReachable)
-    : QObject(window), window_(window), trayReachable_(std::move(trayReachable))
+Minimiser::Minimiser(QWidget* window, std::function<bool()> trayReachable, std::function<void()> bringBack)
+    : QObject(window), window_(window), trayReachable_(std::move(trayReachable)), bringBack_(std::move(bringBack))
 {
     window_->installEventFilter(this);
+    trayCheck_.setInterval(TrayCheckMs);
+    connect(&trayCheck_, &QTimer::timeout, this, [this] { checkTrayHost(); });
 }
 
 bool Minimiser::iconDocked(QtTaskTray* tray)
@@ -29,21 +32,70 @@ void Minimiser::minimise()
 {
     if (trayReachable_ && trayReachable_()) {
         window_->hide();
+        restoreUsualKind();
+        trayCheck_.start();
         return;
     }
-    // Nothing would bring a hidden window back: let taskbars list it while it is minimised.
-    listed_ = true;
-    x11::listOnTaskbarAndPager(window_);
+    // Nothing would bring a hidden window back: while it is minimised it is an ordinary
+    // window, which every window manager minimises, lists and gives back (some neither
+    // minimise nor list a utility window). Its type is read when it maps, so it is
+    // withdrawn and mapped again, straight into the minimised state.
+    window_->hide();
+    makeOrdinary();
     window_->showMinimized();
+}
+
+void Minimiser::makeOrdinary()
+{
+    QWindow* handle = window_->windowHandle();
+    if (listed_ || !handle)
+        return;
+    listed_ = true;
+    usualFlags_ = handle->flags();
+    // A normal window type, and no longer transient for the program's group.
+    handle->setFlags((usualFlags_ & ~Qt::WindowType_Mask) | Qt::Window);
+    x11::listOnTaskbarAndPager(window_);
+}
+
+void Minimiser::restoreUsualKind()
+{
+    QWindow* handle = window_->windowHandle();
+    if (!listed_ || !handle)
+        return;
+    listed_ = false;
+    handle->setFlags(usualFlags_);
+    x11::forgetMinimised(window_);
+}
+
+void Minimiser::checkTrayHost()
+{
+    if (window_->isVisible()) {
+        trayCheck_.stop(); // brought back already
+        return;
+    }
+    if (trayReachable_ && trayReachable_())
+        return;
+    // The tray host went away with the only way back: the window comes back by itself.
+    trayCheck_.stop();
+    if (bringBack_)
+        bringBack_();
+    else
+        window_->show();
 }
 
 bool Minimiser::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window_ && event->type() == QEvent::WindowStateChange && listed_
         && !(window_->windowState() & Qt::WindowMinimized)) {
-        // Restored: off the taskbar again, as the program always is while shown.
-        listed_ = false;
-        x11::skipTaskbarAndPager(window_);
+        // Restored: its usual type and states again, which the window manager reads when
+        // the window maps. Not from inside the state change: the toolkit finishes it first.
+        QTimer::singleShot(0, this, [this] {
+            if (!listed_ || !window_->isVisible() || (window_->windowState() & Qt::WindowMinimized))
+                return;
+            window_->hide();
+            restoreUsualKind();
+            window_->show();
+        });
     }
     return QObject::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 
@@ -17,20 +18,34 @@ class QtTaskTray;
 class Minimiser : public QObject {
 public:
     // trayReachable: whether the icon can bring the window back right now.
-    Minimiser(QWidget* window, std::function<bool()> trayReachable);
+    // bringBack: shows the window as a click on the icon would.
+    Minimiser(QWidget* window, std::function<bool()> trayReachable, std::function<void()> bringBack);
 
     void minimise();
 
+    // Minimised without a tray host: an ordinary, listed top-level until it is restored.
+    bool listed() const { return listed_; }
+
     // A tray host owns the notification area and the icon is shown there (it docks at once).
     static bool iconDocked(QtTaskTray* tray);
+
+    // How often a window hidden in the tray checks that the tray host is still there.
+    static constexpr int TrayCheckMs = 250;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void makeOrdinary();
+    void restoreUsualKind();
+    void checkTrayHost();
+
     QWidget* window_;
     std::function<bool()> trayReachable_;
-    bool listed_ = false; // on the taskbar while minimised
+    std::function<void()> bringBack_;
+    bool listed_ = false;
+    Qt::WindowFlags usualFlags_;
+    QTimer trayCheck_; // runs while the window is hidden in the tray
 };
 
 } // namespace zentik

@@ -6,8 +6,8 @@
 
 namespace zentik {
 
-RepositionOnExpose::RepositionOnExpose(QWindow* handle, QWidget* window, QPoint wanted)
-    : QObject(handle), window_(window), wanted_(wanted)
+RepositionOnExpose::RepositionOnExpose(QWindow* handle, QWidget* window, std::function<std::optional<QPoint>()> place)
+    : QObject(handle), window_(window), place_(std::move(place))
 {
     handle->installEventFilter(this);
 }
@@ -17,8 +17,10 @@ bool RepositionOnExpose::eventFilter(QObject*, QEvent* event)
     const bool exposed = event->type() == QEvent::Expose;
     if ((exposed || event->type() == QEvent::Hide) && !done_) {
         done_ = true; // hidden before it was ever exposed: the next show brings its own
-        if (exposed && window_->pos() != wanted_)
-            window_->move(wanted_);
+        if (exposed) {
+            if (const std::optional<QPoint> place = place_(); place && window_->pos() != *place)
+                window_->move(*place);
+        }
         deleteLater();
     }
     return false;

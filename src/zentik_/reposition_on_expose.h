@@ -1,4 +1,4 @@
-// Puts a just-shown window back at its position on its first exposure, then goes away.
+// Settles a just-shown window's position on its first exposure, then goes away.
 // A move reported while the window manager is still framing the window can leave the
 // toolkit with a stale position; under load it arrives after any zero-delay timer, but
 // always before the window is first exposed, since the frame is placed before it maps.
@@ -7,6 +7,9 @@
 #include <QObject>
 #include <QPoint>
 
+#include <functional>
+#include <optional>
+
 class QWidget;
 class QWindow;
 
@@ -14,15 +17,16 @@ namespace zentik {
 
 class RepositionOnExpose : public QObject {
 public:
-    // Owned by handle; deletes itself after the first exposure or hide.
-    RepositionOnExpose(QWindow* handle, QWidget* window, QPoint wanted);
+    // Owned by handle; deletes itself after the first exposure or hide. place says
+    // where the window is to stand then (nothing: leave it).
+    RepositionOnExpose(QWindow* handle, QWidget* window, std::function<std::optional<QPoint>()> place);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* window_;
-    QPoint wanted_;
+    std::function<std::optional<QPoint>()> place_;
     bool done_ = false;
 };
 

@@ -1,18 +1,38 @@
 #include "zentik_/window_mover.h"
 
+#include "zentik_/x11_window.h"
+
+#include <QScreen>
 #include <QWindow>
 
 namespace zentik {
 
-void WindowMover::begin(const QPoint& globalPos)
+namespace {
+
+// A global point in the screen's device pixels (Qt keeps each screen's origin and
+// divides only distances from it by the scale).
+QPoint devicePoint(const QWidget* window, const QPoint& global)
 {
-    QWindow* handle = window_->windowHandle();
-    if (handle && handle->startSystemMove()) {
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return global;
+    const QPoint origin = screen->geometry().topLeft();
+    return origin + (global - origin) * window->devicePixelRatio();
+}
+
+} // namespace
+
+void WindowMover::begin(const QPoint& pressPos)
+{
+    // Anchored at the press, not at wherever the toolkit last saw the pointer: the drag
+    // starts only once the pointer has moved, and a move anchored there lags behind it.
+    if (x11::available() ? x11::startMove(window_, devicePoint(window_, pressPos))
+                         : (window_->windowHandle() && window_->windowHandle()->startSystemMove())) {
         following_ = false;
         return;
     }
     following_ = true;
-    offset_ = globalPos - window_->pos();
+    offset_ = pressPos - window_->pos();
 }
 
 void WindowMover::follow(const QPoint& globalPos)

@@ -11,8 +11,9 @@ class WindowMover {
 public:
     explicit WindowMover(QWidget* window) : window_(window) {}
 
-    // Starts a move for a press at globalPos. Call once per drag.
-    void begin(const QPoint& globalPos);
+    // Starts a move for the press at pressPos (global), wherever the pointer is now:
+    // the window keeps the offset the pointer had at the press. Call once per drag.
+    void begin(const QPoint& pressPos);
     // Feed pointer moves and the release to the fallback; no-ops during a system move.
     void follow(const QPoint& globalPos);
     void end();

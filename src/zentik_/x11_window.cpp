@@ -1,12 +1,16 @@
 #include "zentik_/x11_window.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
+#include <initializer_list>
 #include <vector>
 #include <thread>
 
@@ -26,10 +30,39 @@ bool isMapped(Display* dpy, Window w)
     return XGetWindowAttributes(dpy, w, &attrs) && attrs.map_state != IsUnmapped;
 }
 
-// The X window Qt draws in now (QWidget::winId() can name one Qt has replaced).
+// The X window Qt draws in now (QWidget::winId() can name one Qt has replaced), made
+// first if need be. Not through QWidget::winId(): on a window with a parent (a dialog)
+// that makes every child of the parent native, and a native child window takes the
+// pointer events the parent's drags and menus go by.
 Window nativeWindow(QWidget* window)
 {
+    if (!window->windowHandle()) {
+        const bool siblingsStay = QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, true);
+        window->winId();
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, siblingsStay);
+    }
     return static_cast<Window>(window->windowHandle() ? window->windowHandle()->winId() : window->winId());
+}
+
+// Whether the window manager announces the hint in _NET_SUPPORTED.
+bool supported(Display* dpy, const char* hint)
+{
+    const Atom wanted = XInternAtom(dpy, hint, False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_SUPPORTED", False), 0, 1024, False,
+                           XA_ATOM, &type, &format, &count, &after, &data) == Success
+        && type == XA_ATOM && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        found = std::find(atoms, atoms + count, wanted) != atoms + count;
+    }
+    if (data)
+        XFree(data);
+    return found;
 }
 
 // Asks the window manager to add (or remove) up to two states of a mapped window.
@@ -56,6 +89,28 @@ bool available()
 
 namespace {
 
+// Takes states out of the property a withdrawn window carries for its next map.
+void removeStates(Display* dpy, Window w, std::initializer_list<Atom> gone)
+{
+    const Atom state = XInternAtom(dpy, "_NET_WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<Atom> kept;
+    if (XGetWindowProperty(dpy, w, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) == Success
+        && type == XA_ATOM && format == 32) {
+        const auto* held = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            if (std::find(gone.begin(), gone.end(), held[i]) == gone.end())
+                kept.push_back(held[i]);
+    }
+    if (data)
+        XFree(data);
+    XChangeProperty(dpy, w, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(kept.data()),
+                    static_cast<int>(kept.size()));
+}
+
 // Adds (true) or removes (false) the skip states: a property written for the window
 // manager to read at the map, and a request for a window it already manages.
 void setSkipTaskbarAndPager(QWidget* window, bool skip)
@@ -68,11 +123,14 @@ void setSkipTaskbarAndPager(QWidget* window, bool skip)
     const Atom skipTaskbar = XInternAtom(dpy, "_NET_WM_STATE_SKIP_TASKBAR", False);
     const Atom skipPager = XInternAtom(dpy, "_NET_WM_STATE_SKIP_PAGER", False);
 
-    if (skip && !isMapped(dpy, w)) {
+    if (!isMapped(dpy, w)) {
         // Qt merges its own states into whatever this property already holds when it maps.
-        Atom atoms[2] = {skipTaskbar, skipPager};
-        XChangeProperty(dpy, w, state, XA_ATOM, 32, PropModeAppend,
-                        reinterpret_cast<unsigned char*>(atoms), 2);
+        if (skip) {
+            Atom atoms[2] = {skipTaskbar, skipPager};
+            XChangeProperty(dpy, w, state, XA_ATOM, 32, PropModeAppend, reinterpret_cast<unsigned char*>(atoms), 2);
+        } else {
+            removeStates(dpy, w, {skipTaskbar, skipPager});
+        }
     }
     sendState(dpy, w, skip, skipTaskbar, skipPager);
     XFlush(dpy);
@@ -88,6 +146,26 @@ void skipTaskbarAndPager(QWidget* window)
 void listOnTaskbarAndPager(QWidget* window)
 {
     setSkipTaskbarAndPager(window, false);
+}
+
+void forgetMinimised(QWidget* window)
+{
+    Display* dpy = display();
+    if (!dpy || !window)
+        return;
+    const Window w = nativeWindow(window);
+    if (isMapped(dpy, w))
+        return;
+    removeStates(dpy, w, {XInternAtom(dpy, "_NET_WM_STATE_HIDDEN", False)});
+    // The toolkit asked for an iconic start when it minimised the window, and does not
+    // take that back when the window manager restores it.
+    if (XWMHints* hints = XGetWMHints(dpy, w)) {
+        hints->flags |= StateHint;
+        hints->initial_state = NormalState;
+        XSetWMHints(dpy, w, hints);
+        XFree(hints);
+    }
+    XFlush(dpy);
 }
 
 void setAbove(QWidget* window, bool above)
@@ -128,7 +206,7 @@ std::optional<QMargins> requestFrameExtents(QWidget* window, int timeoutMs)
     Display* dpy = display();
     if (!dpy || !window)
         return std::nullopt;
-    const Window w = static_cast<Window>(window->winId());
+    const Window w = nativeWindow(window);
     const Atom extents = XInternAtom(dpy, "_NET_FRAME_EXTENTS", False);
     XEvent ev{};
     ev.xclient.type = ClientMessage;
@@ -160,6 +238,50 @@ std::optional<QMargins> requestFrameExtents(QWidget* window, int timeoutMs)
         // The window manager answers within a few milliseconds when it supports the request.
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+std::optional<QPoint> placeOnScreen(QWidget* window)
+{
+    Display* dpy = display();
+    if (!dpy || !window)
+        return std::nullopt;
+    const Window w = nativeWindow(window);
+    if (!isMapped(dpy, w))
+        return std::nullopt;
+    int x = 0, y = 0;
+    Window child = None;
+    if (!XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &x, &y, &child))
+        return std::nullopt;
+    // Qt keeps each screen's origin in device pixels and divides only distances from it.
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return QPoint(x, y);
+    const QPoint origin = screen->geometry().topLeft();
+    const qreal ratio = window->devicePixelRatio();
+    return origin + QPoint(qRound((x - origin.x()) / ratio), qRound((y - origin.y()) / ratio));
+}
+
+bool startMove(QWidget* window, QPoint rootPoint)
+{
+    Display* dpy = display();
+    if (!dpy || !window || !supported(dpy, "_NET_WM_MOVERESIZE"))
+        return false;
+    const Window w = nativeWindow(window);
+    // The pointer grab the press began goes to the window manager.
+    XUngrabPointer(dpy, CurrentTime);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(dpy, "_NET_WM_MOVERESIZE", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = rootPoint.x();
+    ev.xclient.data.l[1] = rootPoint.y();
+    ev.xclient.data.l[2] = 8; // _NET_WM_MOVERESIZE_MOVE
+    ev.xclient.data.l[3] = Button1;
+    ev.xclient.data.l[4] = 1; // normal application
+    XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(dpy);
+    return true;
 }
 
 } // namespace zentik::x11

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
 #include <QWidget>
 
 #include <optional>
@@ -17,6 +18,10 @@ bool available();
 // drops the state again whenever the window is withdrawn, so call it on every show.
 void skipTaskbarAndPager(QWidget* window);
 
+// Makes a withdrawn window that was minimised map as an ordinary shown window next time:
+// no _NET_WM_STATE_HIDDEN (some window managers leave it) and a normal initial state.
+void forgetMinimised(QWidget* window);
+
 // Puts the window into the topmost band (_NET_WM_STATE_ABOVE) or takes it out, at once
 // on a mapped window, and in the state the window manager reads at the next map on a
 // withdrawn one; the manager drops it on withdrawal, so call it before every show too.
@@ -30,7 +35,18 @@ void setAbove(QWidget* window, bool above);
 // shows. Waits at most `timeoutMs` for the answer; nullopt without one.
 std::optional<QMargins> requestFrameExtents(QWidget* window, int timeoutMs = 250);
 
-// The opposite, for a mapped window: taskbars and pagers list it again.
+// The opposite: taskbars and pagers list the window again (a withdrawn one from its next map).
 void listOnTaskbarAndPager(QWidget* window);
+
+// Where the mapped window's top-left pixel really is on the screen, in the toolkit's
+// (logical) coordinates, asked of the X server: the toolkit is not always told when a
+// window manager places a window somewhere else than asked. Nullopt when not mapped.
+std::optional<QPoint> placeOnScreen(QWidget* window);
+
+// Hands a move of the window with the left button to the window manager
+// (_NET_WM_MOVERESIZE), anchored at rootPoint, the press in the screen's device pixels:
+// the window then keeps the offset the pointer had at the press, however far it has
+// gone since. False where the window manager offers no such move.
+bool startMove(QWidget* window, QPoint rootPoint);
 
 } // namespace zentik::x11

@@ -192,5 +192,25 @@ TEST_F(AboutE2e, OpensAgainWhereItWasMovedAndKeepsWhatWasTypedIntoIt)
     EXPECT_EQ(copiedFirstLine(*about), "zentik Velmora V3.5");
 }
 
+TEST_F(AboutE2e, AfterTheAboutWindowADragMovesTheMainWindowByExactlyThePointersWay)
+{
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("About opened and closed " + std::to_string(round) + " time(s)");
+        const auto about = openAbout();
+        ASSERT_TRUE(about.has_value()) << "BitBtn1 opened no window";
+        input().activate(*about);
+        input().key("Escape");
+        ASSERT_TRUE(waitUntil([&] { return !aboutWindow().has_value(); })) << "Escape did not close it";
+
+        // A press on the clock, then the pointer goes +100,+60 in steps, then the release.
+        const Rect before = placeOf(main);
+        const auto [sx, sy] = onScreen(before, Image1Point);
+        input().drag(sx, sy, sx + 100, sy + 60);
+        const Rect moved{before.x + 100, before.y + 60, before.width, before.height};
+        EXPECT_TRUE(waitUntil([&] { return x().geometry(main) == moved; }))
+            << "dragged from " << before << " by 100,60 to " << shown(x().geometry(main));
+    }
+}
+
 }  // namespace
 }  // namespace zentik::e2e::about

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -149,6 +150,22 @@ TEST_F(EndingTest, TheErrorBoxCanQuitWithoutSavingAndLeavesTheFileAsItWas)
 class NoTrayTest : public EndingTest {
 protected:
     NoTrayTest() : EndingTest(DesktopOptions{.tray = false}) {}
+
+    std::string typesOf(WindowId w)
+    {
+        std::string all;
+        for (const std::string& type : x().windowTypes(w)) all += type + " ";
+        return all;
+    }
+
+    // A normal window and nothing a window manager would read first instead.
+    bool isOrdinary(WindowId w)
+    {
+        const auto types = x().windowTypes(w);
+        for (const std::string& type : types)
+            if (type.starts_with("_NET_WM_WINDOW_TYPE_") && type != "_NET_WM_WINDOW_TYPE_NORMAL") return false;
+        return std::find(types.begin(), types.end(), "_NET_WM_WINDOW_TYPE_NORMAL") != types.end();
+    }
 };
 
 TEST_F(NoTrayTest, MinimiseLeavesAWindowTheWindowManagerListsAndGivesBack)
@@ -167,12 +184,26 @@ TEST_F(NoTrayTest, MinimiseLeavesAWindowTheWindowManagerListsAndGivesBack)
     EXPECT_TRUE(x().inClientList(w));
     EXPECT_TRUE(waitUntil([&] { return !x().skipsTaskbar(w) && x().hasNetWmState(w, "_NET_WM_STATE_HIDDEN"); }));
     EXPECT_TRUE(app.running());
+    // An ordinary top-level while it is minimised: some window managers neither minimise
+    // nor list a utility window, nor one transient for its program.
+    EXPECT_TRUE(isOrdinary(w)) << typesOf(w);
+    EXPECT_TRUE(x().longs(w, "WM_TRANSIENT_FOR").empty());
+    EXPECT_FALSE(x().skipsPager(w));
 
-    // Activated from the list: back in view, and off the taskbar again.
+    // Activated from the list: back in view, with its usual type and states.
     input().xdotool({"windowactivate", std::to_string(w)});
     EXPECT_TRUE(waitUntil([&] { return x().isViewable(w); })) << "not given back";
-    EXPECT_TRUE(waitUntil([&] { return x().skipsTaskbar(w); }));
-    EXPECT_EQ(x().geometry(w), (Rect{60, 40, 370, 153}));
+    EXPECT_TRUE(waitUntil([&] { return x().skipsTaskbar(w) && x().skipsPager(w); }));
+    EXPECT_TRUE(waitUntil([&] { return typesOf(w).starts_with("_NET_WM_WINDOW_TYPE_UTILITY "); })) << typesOf(w);
+    EXPECT_TRUE(waitUntil([&] { return x().geometry(w) == Rect{60, 40, 370, 153}; })) << *x().geometry(w);
+    EXPECT_EQ(app.findWindows(), std::vector<WindowId>{w}) << "the window was made anew";
+
+    // And again: every minimise without a tray host works the same.
+    const auto again = openClockMenu(desktop, app);
+    ASSERT_TRUE(again.has_value()) << "no menu the second time";
+    ASSERT_TRUE(chooseFirstItem(desktop, *again));
+    EXPECT_TRUE(waitUntil([&] { return !x().isViewable(w) && !x().skipsTaskbar(w); }));
+    EXPECT_TRUE(isOrdinary(w)) << typesOf(w);
 }
 
 }  // namespace

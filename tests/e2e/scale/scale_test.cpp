@@ -126,6 +126,36 @@ TEST_F(ScaleTest, TheWindowItsShapeAndTheClockAreTwiceTheirDesignedSize)
     })) << "the round shape is not the designed circle at 2 x";
 }
 
+TEST_F(ScaleTest, TheButtonPicturesAreWholeTwoByTwoBlocksLikeTheClock)
+{
+    App app(desktop);
+    const WindowId w = app.window();
+    ASSERT_TRUE(waitUntil([&] { return x().geometry(w) == Rect{0, 0, 740, 306}; })) << shown(x().geometry(w));
+    for (const auto& [name, button] : {std::pair{"BitBtn2", BitBtn2}, std::pair{"bbtnpen", bbtnpen},
+                                       std::pair{"BitBtn3", BitBtn3}, std::pair{"bbtnIroPatan", bbtnIroPatan}}) {
+        SCOPED_TRACE(name);
+        // Inside the bevel: the glyph and the face round it (the window stands at 0, 0).
+        const Rect inner{dev(button.x + 2), dev(button.y + 2), dev(button.width - 4), dev(button.height - 4)};
+        int split = 0;
+        std::set<std::uint32_t> colours;
+        ASSERT_TRUE(waitUntil([&] {
+            const Image seen = x().grab(inner);
+            split = 0;
+            colours.clear();
+            for (int y = 0; y < seen.height; y += kScale)
+                for (int x = 0; x < seen.width; x += kScale) {
+                    const Rgb block = seen.at(x, y);
+                    colours.insert(block.hex());
+                    if (seen.at(x + 1, y) != block || seen.at(x, y + 1) != block || seen.at(x + 1, y + 1) != block)
+                        ++split;
+                }
+            return colours.size() > 2;  // painted: the glyph shows
+        }));
+        EXPECT_EQ(split, 0) << "2 x 2 blocks of more than one colour";
+        EXPECT_LE(colours.size(), 8u) << "a glyph of at most seven colours on the button face";
+    }
+}
+
 TEST_F(ScaleTest, TheRadioLabelsAreWholeAtTwiceTheirFontSize)
 {
     App app(desktop);

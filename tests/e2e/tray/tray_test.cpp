@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <sstream>
 #include <string>
@@ -257,6 +259,28 @@ TEST_F(TrayE2e, AClickOnTheIconBringsTheHiddenWindowBackAtItsSavedPlaceWithTheNe
     EXPECT_TRUE(waitUntil([&] { return x().geometry(*back) == kSavedPlace; }))
         << "back at " << shown(x().geometry(*back)) << ", saved place " << kSavedPlace << ", dragged to " << dragged;
     EXPECT_TRUE(patternStartsWith(*back, kSecondPattern)) << pixelIn(*back, imgColorPatanFirstSquare);
+}
+
+TEST_F(TrayE2e, WhenTheTrayHostGoesAwayWhileTheWindowIsHiddenInItTheWindowComesBackByItself)
+{
+    App app(desktop, atSavedPlace());
+    const WindowId w = startedWindow(app);
+    ASSERT_TRUE(waitForIcon(app).has_value());
+    ASSERT_NO_FATAL_FAILURE(hideByMenu(app, w));
+    ASSERT_TRUE(app.waitForNoWindow()) << "the menu item did not hide the window";
+
+    const pid_t trayer = desktop.pidOf("trayer");
+    ASSERT_GT(trayer, 0);
+    ASSERT_EQ(::kill(trayer, SIGKILL), 0);
+    ASSERT_TRUE(waitUntil([&] { return !x().trayOwner().has_value(); })) << "the tray host is still there";
+
+    const auto back = app.waitForWindow();
+    ASSERT_TRUE(back.has_value()) << "the window stayed hidden with no tray host to bring it back";
+    EXPECT_TRUE(waitUntil([&] { return x().geometry(*back) == kSavedPlace; })) << shown(x().geometry(*back));
+    // Shown as ever: off the taskbar, and still the program's one window.
+    EXPECT_TRUE(waitUntil([&] { return x().skipsTaskbar(*back); }));
+    EXPECT_EQ(*back, w);
+    EXPECT_TRUE(app.running());
 }
 
 TEST_F(TrayE2e, AClickOnTheIconWhileTheWindowIsShownBringsItToTheFrontButNeitherMovesItNorRenewsThePattern)
