@@ -104,12 +104,7 @@ protected:
     // with the keyboard alone (the memo holds the focus).
     std::optional<std::string> copiedFirstLine(WindowId about)
     {
-        EXPECT_TRUE(waitUntil([&] { return x().activeWindow() == about; })) << "the About window is not active";
-        input().key("ctrl+Home");
-        input().key("shift+End");
-        input().key("ctrl+c");
-        if (!waitUntil([&] { return x().selectionOwner("CLIPBOARD").has_value(); })) return std::nullopt;
-        return selectionText(desktop.display(), "CLIPBOARD");
+        return copiedAfterKeys(desktop, about, {"ctrl+Home", "shift+End"});
     }
 
     Desktop desktop;

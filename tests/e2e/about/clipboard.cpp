@@ -1,5 +1,9 @@
 #include "clipboard.h"
 
+#include "support/input.h"
+#include "support/process.h"
+#include "support/xconnection.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -49,6 +53,16 @@ std::optional<std::string> selectionText(const std::string& display, const std::
         pollfd readable{ConnectionNumber(dpy.get()), POLLIN, 0};
         poll(&readable, 1, int(left.count()));
     }
+}
+
+std::optional<std::string> copiedAfterKeys(Desktop& desktop, WindowId w, std::initializer_list<const char*> keys)
+{
+    if (!waitUntil([&] { return desktop.x().activeWindow() == w; })) return std::nullopt;
+    for (const char* key : keys)
+        desktop.input().key(key);
+    desktop.input().key("ctrl+c");
+    if (!waitUntil([&] { return desktop.x().selectionOwner("CLIPBOARD").has_value(); })) return std::nullopt;
+    return selectionText(desktop.display(), "CLIPBOARD");
 }
 
 }  // namespace zentik::e2e::about

@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 
 namespace zentik::e2e::english {
@@ -43,17 +42,6 @@ protected:
         return std::nullopt;
     }
 
-    // The keys, then Ctrl+C, in the active window `w`, and what that put on the clipboard.
-    std::optional<std::string> copyFrom(WindowId w, std::initializer_list<const char*> keys)
-    {
-        EXPECT_TRUE(waitUntil([&] { return x().activeWindow() == w; })) << "the window is not active";
-        for (const char* key : keys)
-            input().key(key);
-        input().key("ctrl+c");
-        if (!waitUntil([&] { return x().selectionOwner("CLIPBOARD").has_value(); })) return std::nullopt;
-        return selectionText(desktop.display(), "CLIPBOARD");
-    }
-
     Desktop desktop;
     std::optional<App> app;
     WindowId main = 0;
@@ -66,7 +54,7 @@ TEST_F(EnglishE2e, TheAboutWindowSpeaksEnglish)
     ASSERT_TRUE(about.has_value()) << "BitBtn1 opened no window";
     EXPECT_EQ(x().name(*about), "Velmora");
     // The third line, the first of the guide.
-    EXPECT_EQ(copyFrom(*about, {"ctrl+Home", "Down", "Down", "shift+End"}), "♪ A small, simple analog clock.");
+    EXPECT_EQ(about::copiedAfterKeys(desktop, *about, {"ctrl+Home", "Down", "Down", "shift+End"}), "♪ A small, simple analog clock.");
 }
 
 TEST_F(EnglishE2e, TheRefusedSavesBoxSpeaksEnglishAndItsSecondButtonQuits)
