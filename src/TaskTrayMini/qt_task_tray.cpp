@@ -1,7 +1,12 @@
 #include "TaskTrayMini/qt_task_tray.h"
 
+#include "TaskTrayMini/host_menu_point.h"
+
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -138,8 +143,35 @@ void QtTrayShell::Add(const NotifyIconData& data, const TIcon& icon)
         for (std::int32_t mouseMessage : mouseMessages(reason))
             SendTrayMessage(hWnd, message, uID, mouseMessage);
     });
+    if (exported_ && onStatusNotifierHost()) {
+        watchHostMenuRequests();
+        raw->icon->setContextMenu(exported_);
+    }
     raw->icon->show();
     entries_.push_back(std::move(entry));
+}
+
+void QtTrayShell::setExportedMenu(QMenu* menu)
+{
+    exported_ = menu;
+    // Without an icon yet, nothing to ask the session bus: the start-up's first paint
+    // comes before the icon and its D-Bus questions.
+    if (entries_.empty() || !onStatusNotifierHost())
+        return;
+    watchHostMenuRequests();
+    for (const auto& entry : entries_)
+        entry->icon->setContextMenu(menu);
+}
+
+bool QtTrayShell::onStatusNotifierHost()
+{
+    // The question Qt asks when it makes a tray icon, asked the same way.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(watcher))
+        return false;
+    QDBusInterface properties(watcher, QStringLiteral("/StatusNotifierWatcher"), watcher, bus);
+    return properties.property("IsStatusNotifierHostRegistered").toBool();
 }
 
 void QtTrayShell::Modify(const NotifyIconData& data, const TIcon& icon)
@@ -189,6 +221,7 @@ void QtTaskTray::setPopupMenu(QMenu* menu)
 {
     if (menu_ && menu_->menu() == menu && menu)
         return;
+    shell_.setExportedMenu(menu);
     auto adapter = menu ? std::make_unique<QtPopupMenu>(menu) : nullptr;
     component_->SetPopupMenuR(adapter.get());
     menu_ = std::move(adapter); // the component no longer listens to the old one
@@ -237,7 +270,9 @@ void QtTaskTray::SetForegroundWindow()
 
 Point QtTaskTray::GetCursorPos()
 {
-    const QPoint p = QCursor::pos();
+    // A host's ContextMenu request names its point; the pointer may be elsewhere, or
+    // unknown to an X server under Wayland.
+    const QPoint p = takeHostMenuPoint().value_or(QCursor::pos());
     return {p.x(), p.y()};
 }
 

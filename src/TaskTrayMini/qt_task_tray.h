@@ -45,6 +45,16 @@ public:
     // The icon shown for this record's window and ID, or null.
     QSystemTrayIcon* trayIcon(std::uint32_t hWnd, std::uint32_t uID) const;
 
+    // The menu a StatusNotifierItem host draws itself, exported over D-Bus with every
+    // icon (not owned; null for none). XEmbed tray hosts never get it: there the icon
+    // would open it at the right button's press, and the component opens its menu at
+    // the release.
+    void setExportedMenu(QMenu* menu);
+
+    // Whether Qt shows icons as StatusNotifierItems: a watcher with a host is on the
+    // session bus.
+    static bool onStatusNotifierHost();
+
     // The mouse messages one activation stands for: a click of the left button
     // is a press and a release, the context request a right release; a double
     // click adds nothing (its first click already came as a Trigger).
@@ -56,6 +66,7 @@ private:
     static void apply(Entry& entry, const NotifyIconData& data, const TIcon& icon);
 
     std::vector<std::unique_ptr<Entry>> entries_;
+    QPointer<QMenu> exported_;
 };
 
 // The menu a QMenu stands for; Popup opens it at the point and waits until it closes.

@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zentik::e2e {
 namespace {
@@ -83,6 +87,52 @@ protected:
                           2s);
     }
 
+    // Any call on the item's bus name, as dbus-send makes it, with its reply printed.
+    CommandResult call(const std::string& service, const std::string& path, const std::string& method,
+                       const std::vector<std::string>& args = {})
+    {
+        std::vector<std::string> argv{"env", "DBUS_SESSION_BUS_ADDRESS=" + bus, "dbus-send", "--session",
+                                      "--print-reply", "--dest=" + service, path, method};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return runCommand(argv, 2s);
+    }
+
+    // The object path of the item's exported menu (its Menu property).
+    std::string menuPath(const std::string& service)
+    {
+        const CommandResult r = call(service, "/StatusNotifierItem", "org.freedesktop.DBus.Properties.Get",
+                                     {"string:org.kde.StatusNotifierItem", "string:Menu"});
+        const auto at = r.out.find("object path \"");
+        if (at == std::string::npos) return {};
+        const auto from = at + 13;
+        return r.out.substr(from, r.out.find('"', from) - from);
+    }
+
+    // The exported menu's top-level items: id and label, in order, as a host reads them.
+    std::vector<std::pair<int, std::string>> menuItems(const std::string& service, const std::string& path)
+    {
+        const CommandResult r =
+            call(service, path, "com.canonical.dbusmenu.GetLayout", {"int32:0", "int32:1", "array:string:"});
+        std::vector<std::pair<int, std::string>> items;
+        // Each child is "struct { int32 ID array [ dict entry( string "label" variant string "…" ) … ] … }".
+        std::size_t at = r.out.find("array [", r.out.find("int32 0"));
+        while ((at = r.out.find("struct {", at)) != std::string::npos) {
+            const auto idAt = r.out.find("int32 ", at) + 6;
+            const int id = std::stoi(r.out.substr(idAt));
+            const auto next = r.out.find("struct {", idAt);
+            const auto labelAt = r.out.find("string \"label\"", idAt);
+            std::string label;
+            if (labelAt != std::string::npos && labelAt < next) {
+                const auto from = r.out.find("variant", labelAt);
+                const auto open = r.out.find('"', from) + 1;
+                label = r.out.substr(open, r.out.find('"', open) - open);
+            }
+            items.emplace_back(id, label);
+            at = idAt;
+        }
+        return items;
+    }
+
     Desktop desktop{DesktopOptions{.tray = false}};
     std::filesystem::path dir;
     std::string bus;
@@ -114,6 +164,56 @@ TEST_F(SniTest, ContextMenuReturnsAtOnceThenTheMenuOpensAndActivateShowsTheWindo
     const auto back = app.waitForWindow();
     ASSERT_TRUE(back.has_value()) << "Activate did not show the window";
     EXPECT_TRUE(desktop.x().isViewable(*back));
+}
+
+TEST_F(SniTest, TheClocksMenuIsExportedOverDBusAndItsMinimiseItemWorksFromTheHost)
+{
+    AppOptions options;
+    options.env = {"DBUS_SESSION_BUS_ADDRESS=" + bus};
+    App app(desktop, options);
+    const auto service = item();
+    ASSERT_TRUE(service.has_value()) << "no item registered: " << readAll(dir / "watcher.log") << app.output();
+
+    // Hosts that draw menus themselves read it from the item's Menu path.
+    std::string path;
+    ASSERT_TRUE(waitUntil([&] { return (path = menuPath(*service)) != "" && path != "/NO_DBUSMENU"; }))
+        << "the item exports no menu: \"" << path << "\"";
+    std::vector<std::pair<int, std::string>> items;
+    ASSERT_TRUE(waitUntil([&] { return (items = menuItems(*service, path)).size() >= 4; }))
+        << call(*service, path, "com.canonical.dbusmenu.GetLayout", {"int32:0", "int32:1", "array:string:"}).out;
+    EXPECT_EQ(items.front().second, "最小化");
+    const bool copyMenu = std::any_of(items.begin(), items.end(), [](const auto& i) { return i.second == "コピー"; });
+    EXPECT_TRUE(copyMenu) << "no copy submenu among the items";
+    // Nothing of it opens on the program's own screen.
+    EXPECT_TRUE(openMenus(desktop.x(), app).empty());
+
+    // The host's click on "最小化" hides the window.
+    const CommandResult clicked = call(*service, path, "com.canonical.dbusmenu.Event",
+                                       {"int32:" + std::to_string(items.front().first), "string:clicked",
+                                        "variant:int32:0", "uint32:0"});
+    EXPECT_TRUE(clicked.ok()) << clicked.err;
+    EXPECT_TRUE(app.waitForNoWindow()) << "the host's click on 最小化 did not hide the window";
+    EXPECT_TRUE(app.running());
+}
+
+TEST_F(SniTest, ContextMenuOpensTheProgramsMenuAtTheHostsPoint)
+{
+    AppOptions options;
+    options.env = {"DBUS_SESSION_BUS_ADDRESS=" + bus};
+    App app(desktop, options);
+    const auto service = item();
+    ASSERT_TRUE(service.has_value()) << "no item registered: " << readAll(dir / "watcher.log") << app.output();
+    desktop.input().moveMouse(20, 900);  // far from the point the host names
+
+    const CommandResult context = ask(*service, "ContextMenu");  // at 400, 300
+    ASSERT_TRUE(context.ok()) << context.err;
+    const auto menu = waitForMenu(desktop.x(), app);
+    ASSERT_TRUE(menu.has_value()) << "no menu opened";
+    const auto place = desktop.x().geometry(*menu);
+    ASSERT_TRUE(place.has_value());
+    EXPECT_EQ(place->x, 400) << *place;
+    EXPECT_EQ(place->y, 300) << *place;
+    desktop.input().key("Escape");
 }
 
 }  // namespace
