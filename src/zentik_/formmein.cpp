@@ -566,9 +566,11 @@ void Tformmein::waidsinpl()
         ui_.StatusBar1->show();
     } else {
         ui_.StatusBar1->hide();
+        // The circle before the smaller size: a compositor never meets the small window
+        // still cut to the wide rectangle, a square with the wide layout's pixels in it.
+        setMask(QRegion(QRect(5, 5, 100, 100), QRegion::Ellipse));
         setFixedSize(SimpleSize);
         ui_.client->resize(SimpleSize.width() - 2 * FrameWidth, SimpleSize.height() - 2 * FrameWidth);
-        setMask(QRegion(QRect(5, 5, 100, 100), QRegion::Ellipse));
     }
 }
 
