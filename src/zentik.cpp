@@ -9,7 +9,7 @@
 #include "zentik_/last_state_saver.h"
 #include "zentik_/pictures.h"
 #include "zentik_/translations.h"
-#include "zentik_/quit_signals.h"
+#include "desktop/quit_signals.h"
 #include "zentik_/unminimiser.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "TaskTrayMini/qt_task_tray.h"
 
-#include "TaskTrayMini/host_menu_point.h"
+#include "desktop/host_menu_point.h"
 
 #include <QCoreApplication>
 #include <QCursor>

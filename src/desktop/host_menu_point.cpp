@@ -1,4 +1,4 @@
-#include "TaskTrayMini/host_menu_point.h"
+#include "desktop/host_menu_point.h"
 
 #include <QDBusMessage>
 #include <QString>
