@@ -10,7 +10,7 @@
 #include "zentik_/locale_free_fonts.h"
 #include "zentik_/pictures.h"
 #include "zentik_/translations.h"
-#include "zentik_/quit_signals.h"
+#include "desktop/quit_signals.h"
 #include "zentik_/unminimiser.h"
 
 #include <QApplication>

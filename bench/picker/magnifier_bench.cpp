@@ -3,7 +3,7 @@
 // with the magnifier following the pointer, with the picker's tick lateness.
 // Needs an X display (Xvfb will do).
 #include "zentik_/magnifier.h"
-#include "zentik_/x11_screen_reader.h"
+#include "desktop/x11_screen_reader.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "TaskTrayMini/qt_task_tray.h"
 
-#include "TaskTrayMini/host_menu_point.h"
+#include "desktop/host_menu_point.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -143,8 +143,10 @@ void QtTrayShell::Add(const NotifyIconData& data, const TIcon& icon)
         for (std::int32_t mouseMessage : mouseMessages(reason))
             SendTrayMessage(hWnd, message, uID, mouseMessage);
     });
-    if (exported_ && onStatusNotifierHost())
+    if (exported_ && onStatusNotifierHost()) {
+        watchHostMenuRequests();
         raw->icon->setContextMenu(exported_);
+    }
     raw->icon->show();
     entries_.push_back(std::move(entry));
 }
@@ -152,7 +154,9 @@ void QtTrayShell::Add(const NotifyIconData& data, const TIcon& icon)
 void QtTrayShell::setExportedMenu(QMenu* menu)
 {
     exported_ = menu;
-    if (!onStatusNotifierHost())
+    // Without an icon yet, nothing to ask the session bus: the start-up's first paint
+    // comes before the icon and its D-Bus questions.
+    if (entries_.empty() || !onStatusNotifierHost())
         return;
     watchHostMenuRequests();
     for (const auto& entry : entries_)

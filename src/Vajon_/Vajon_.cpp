@@ -1,7 +1,7 @@
 #include "Vajon_/Vajon_.h"
 
 #include "Vajon_/about_text.h"
-#include "zentik_/x11_window.h"
+#include "desktop/x11_window.h"
 
 #include <QGuiApplication>
 #include <QHideEvent>

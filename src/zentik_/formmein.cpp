@@ -23,8 +23,8 @@
 #include "zentik_/refused_save_box.h"
 #include "zentik_/reposition_on_expose.h"
 #include "zentik_/status_bar.h"
-#include "zentik_/x11_screen_reader.h"
-#include "zentik_/x11_window.h"
+#include "desktop/x11_screen_reader.h"
+#include "desktop/x11_window.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include <QMenu> // before the tray header: its QPointer<QMenu> needs the whole class
 
 #include "TaskTrayMini/qt_task_tray.h"
-#include "zentik_/x11_window.h"
+#include "desktop/x11_window.h"
 
 #include <QEvent>
 #include <QSystemTrayIcon>

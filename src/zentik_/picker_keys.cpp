@@ -1,7 +1,7 @@
 #include "zentik_/picker_keys.h"
 
 #include "colour/pointer_step.h"
-#include "zentik_/x11_pointer.h"
+#include "desktop/x11_pointer.h"
 
 #include <QKeyEvent>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "colour/colour.h"
-#include "zentik_/portal_color_picker.h"
+#include "desktop/portal_color_picker.h"
 
 #include <QColor>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "zentik_/qt_settings_window.h"
 
-#include "zentik_/x11_window.h"
+#include "desktop/x11_window.h"
 
 #include <QWidget>
 #include <QWindow>

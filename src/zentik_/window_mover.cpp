@@ -1,6 +1,6 @@
 #include "zentik_/window_mover.h"
 
-#include "zentik_/x11_window.h"
+#include "desktop/x11_window.h"
 
 #include <QScreen>
 #include <QWindow>

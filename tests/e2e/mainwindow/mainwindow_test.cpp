@@ -172,10 +172,9 @@ protected:
 
     // Drags the window by one of its points as a hand does: press, creep right
     // a pixel at a time until the window follows, travel the rest in steps,
-    // release. The window manager takes over the drag where the program hands
-    // it over (on the clock: at the first motion the program sees), so the
-    // window may stay behind the pointer by the pixels crept before it
-    // followed, but no more, never ahead, and never in y.
+    // release. The window manager's move is anchored at the press, even where the
+    // program hands it over only at the first motion (on the clock), so the
+    // window ends exactly where the pointer's way takes it.
     void dragWindow(WindowId w, Spot at, int dx, int dy)
     {
         const auto before = where(w);
@@ -196,11 +195,10 @@ protected:
         }
         for (int i = 1; i <= 8; ++i) input().moveMouse(sx + crept + (dx - crept) * i / 8, sy + dy * i / 8);
         input().mouseUp();
-        EXPECT_TRUE(waitUntil([&] { return where(w).value_or(*before).y == before->y + dy; }))
-            << shown(where(w)) << " after a drag by " << dx << "," << dy << " from " << *before;
-        const int behind = before->x + dx - where(w).value_or(*before).x;
-        EXPECT_GE(behind, 0) << "crept " << crept;
-        EXPECT_LT(behind, crept) << "crept " << crept;
+        const Rect moved{before->x + dx, before->y + dy, before->width, before->height};
+        EXPECT_TRUE(waitUntil([&] { return where(w) == moved; }))
+            << shown(where(w)) << " after a drag by " << dx << "," << dy << " from " << *before << ", crept "
+            << crept;
     }
 
     // Whether window a lies above window b in the window manager's stacking order.

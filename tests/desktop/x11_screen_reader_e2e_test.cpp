@@ -3,8 +3,8 @@
 // the cursor warped over it.
 #include "colour/magnifier_placement.h"
 #include "zentik_/magnifier.h"
-#include "zentik_/x11_pointer.h"
-#include "zentik_/x11_screen_reader.h"
+#include "desktop/x11_pointer.h"
+#include "desktop/x11_screen_reader.h"
 
 #include "support/desktop.h"
 

@@ -1,6 +1,6 @@
 // The portal colour picker against a stand-in portal on a private D-Bus session bus.
 #include "zentik_/formmein.h"
-#include "zentik_/portal_color_picker.h"
+#include "desktop/portal_color_picker.h"
 
 #include "support/fakes/fake_screenshot_portal.h"
 #include "support/qt_app_environment.h"

@@ -1,4 +1,4 @@
-#include "zentik_/quit_signals.h"
+#include "desktop/quit_signals.h"
 
 #include <QSocketNotifier>
 

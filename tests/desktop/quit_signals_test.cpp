@@ -1,6 +1,6 @@
 // SIGTERM, SIGINT and SIGHUP reach the GUI thread as calls instead of ending the process.
 #include "support/qt_app_environment.h"
-#include "zentik_/quit_signals.h"
+#include "desktop/quit_signals.h"
 
 #include <gtest/gtest.h>
 

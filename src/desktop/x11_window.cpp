@@ -1,4 +1,4 @@
-#include "zentik_/x11_window.h"
+#include "desktop/x11_window.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "zentik_/portal_color_picker.h"
+#include "desktop/portal_color_picker.h"
 
 #include <QDBusArgument>
 #include <QDBusError>

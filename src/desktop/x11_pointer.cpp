@@ -1,4 +1,4 @@
-#include "zentik_/x11_pointer.h"
+#include "desktop/x11_pointer.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "zentik_/x11_screen_reader.h"
+#include "desktop/x11_screen_reader.h"
 
 #include <QCursor>
 #include <QGuiApplication>
