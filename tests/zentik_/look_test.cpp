@@ -1,11 +1,11 @@
 // The main window's classic look and keys on the offscreen platform: the style's
 // measures, readouts that show their whole text, both layouts against reviewed
 // pictures, Enter on the bitmap buttons, and the toolkit's texts in the program's language.
+#include "desktop/portal_color_picker.h"
 #include "zentik_/classic_style.h"
 #include "zentik_/contrast_text.h"
 #include "zentik_/formmein.h"
 #include "zentik_/formmein_controls.h"
-#include "zentik_/portal_color_picker.h"
 #include "zentik_/locale_free_fonts.h"
 #include "zentik_/readout_font.h"
 #include "zentik_/status_bar.h"
