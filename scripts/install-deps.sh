@@ -43,6 +43,8 @@ if [ "${1:-}" = "--tests" ]; then
     stress-ng
     # a private session bus for the stand-in desktop portal and tray host (dbus-daemon, dbus-send)
     dbus-daemon dbus-bin
+    # the real desktops of the desktop suites (scripts/desktop.sh --desktop): Xfce 4.18
+    xfwm4 xfce4-panel xfce4-settings xfconf
   )
 elif [ $# -gt 0 ]; then
   echo "usage: $0 [--tests]" >&2

@@ -49,6 +49,44 @@ TEST(Desktop, StartsEveryPartAndStopsExactlyThem)
     EXPECT_NE(env("DISPLAY"), desktop.display());
 }
 
+// Xfce on its own bus: every part, the notification area's watcher on that bus, the
+// compositor as asked, and nothing left once it stops (not even a service of the bus).
+TEST(Desktop, XfceStartsEveryPartOnItsOwnBusAndStopsExactlyThem)
+{
+    for (const bool compositor : {true, false}) {
+        SCOPED_TRACE(compositor ? "compositor on" : "compositor off");
+        Desktop desktop({.kind = DesktopKind::Xfce, .compositor = compositor});
+        std::set<std::string> names;
+        for (const auto& p : desktop.processes()) {
+            names.insert(p.name);
+            EXPECT_TRUE(processRunning(p.pid)) << p.name;
+        }
+        EXPECT_EQ(names, (std::set<std::string>{"Xvfb", "dbus-daemon", "xfconfd", "xfsettingsd", "xfwm4", "xfce4-panel",
+                                                "watcher"}));
+        EXPECT_EQ(env("DBUS_SESSION_BUS_ADDRESS"), desktop.sessionBus());
+        EXPECT_EQ(desktop.sessionBus(), "unix:path=" + (desktop.runtimeDir() / "bus").string());
+        const CommandResult watcher = runCommand({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                                  "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                                                  "string:org.kde.StatusNotifierWatcher"});
+        EXPECT_NE(watcher.out.find("boolean true"), std::string::npos) << watcher.out << watcher.err;
+        EXPECT_TRUE(desktop.x().trayOwner().has_value());
+        EXPECT_EQ(desktop.x().selectionOwner("_NET_WM_CM_S0").has_value(), compositor);
+
+        const auto processes = desktop.processes();
+        const auto state = desktop.stateDir();
+        ASSERT_TRUE(desktop.stop());
+        for (const auto& p : processes) EXPECT_FALSE(processRunning(p.pid)) << p.name << " is still running";
+        EXPECT_FALSE(std::filesystem::exists(state));
+    }
+}
+
+TEST(Desktop, XfceWithoutTrayHasNoNotificationArea)
+{
+    Desktop desktop({.kind = DesktopKind::Xfce, .tray = false});
+    EXPECT_NE(desktop.pidOf("xfce4-panel"), 0);
+    EXPECT_FALSE(desktop.x().trayOwner().has_value());
+}
+
 TEST(Desktop, WithoutTrayStartsNoTrayHost)
 {
     Desktop desktop({.tray = false});

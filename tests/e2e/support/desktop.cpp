@@ -48,6 +48,24 @@ std::string safeFileName(std::string text)
 
 }  // namespace
 
+const char* desktopName(DesktopKind kind)
+{
+    switch (kind) {
+    case DesktopKind::Openbox: return "openbox";
+    case DesktopKind::Xfce: return "xfce";
+    }
+    return "?";
+}
+
+std::string describe(const DesktopOptions& o)
+{
+    std::string s = desktopName(o.kind);
+    if (o.kind != DesktopKind::Openbox) s += o.compositor ? ", compositor on" : ", compositor off";
+    if (!o.tray) s += ", no tray";
+    if (o.dpi > 0) s += ", " + std::to_string(o.dpi) + " dpi";
+    return s;
+}
+
 std::filesystem::path Desktop::script() { return std::filesystem::path(ZENTIK_SOURCE_DIR) / "scripts" / "desktop.sh"; }
 
 std::filesystem::path Desktop::xtool()
@@ -56,13 +74,17 @@ std::filesystem::path Desktop::xtool()
     return ZENTIK_XTOOL_PATH;
 }
 
-Desktop::Desktop(DesktopOptions options)
+Desktop::Desktop(DesktopOptions options) : options_(options)
 {
     // The script uses the helper built with the tests instead of compiling one.
     savedEnv_.emplace_back("ZENTIK_XTOOL", getEnv("ZENTIK_XTOOL"));
     setenv("ZENTIK_XTOOL", xtool().c_str(), 1);
 
     std::vector<std::string> argv{"bash", script().string(), "start", "--watch", std::to_string(getpid())};
+    if (options.kind != DesktopKind::Openbox) {
+        argv.insert(argv.end(), {"--desktop", desktopName(options.kind)});
+        argv.insert(argv.end(), {"--compositor", options.compositor ? "on" : "off"});
+    }
     if (!options.windowManager) argv.push_back("--no-wm");
     if (!options.tray) argv.push_back("--no-tray");
     if (options.taskbar) argv.push_back("--taskbar");
@@ -83,6 +105,7 @@ Desktop::Desktop(DesktopOptions options)
         if (name == "DISPLAY") display_ = plainValue(name, value);
         else if (name == "XDG_RUNTIME_DIR") runtime_ = plainValue(name, value);
         else if (name == "ZENTIK_DESKTOP_STATE") state_ = plainValue(name, value);
+        else if (name == "DBUS_SESSION_BUS_ADDRESS") sessionBus_ = plainValue(name, value);
     }
     if (state_.empty()) {
         restoreEnvironment();
@@ -95,9 +118,12 @@ Desktop::Desktop(DesktopOptions options)
         std::string ticks;
         while (pids >> p.name >> p.pid >> ticks) processes_.push_back(p);
 
-        for (const char* name : {"DISPLAY", "XDG_RUNTIME_DIR"}) savedEnv_.emplace_back(name, getEnv(name));
+        for (const char* name : {"DISPLAY", "XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS"})
+            savedEnv_.emplace_back(name, getEnv(name));
         setenv("DISPLAY", display_.c_str(), 1);
         setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+        // The tests' own D-Bus calls, and the programs they start, use the desktop's bus.
+        if (!sessionBus_.empty()) setenv("DBUS_SESSION_BUS_ADDRESS", sessionBus_.c_str(), 1);
         x_ = std::make_unique<XConnection>(display_);
         input_ = std::make_unique<Input>(*x_);
     } catch (...) {
