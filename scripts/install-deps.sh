@@ -45,6 +45,9 @@ if [ "${1:-}" = "--tests" ]; then
     dbus-daemon dbus-bin
     # the real desktops of the desktop suites (scripts/desktop.sh --desktop): Xfce 4.18
     xfwm4 xfce4-panel xfce4-settings xfconf
+    # ... KDE Plasma 5.27: KWin on Wayland with Xwayland, the Plasma shell and what it needs
+    # started, spectacle (on Wayland through qtwayland5) for screenshots as shown
+    kwin-wayland xwayland plasma-workspace plasma-desktop kactivitymanagerd kded5 kde-spectacle qtwayland5
   )
 elif [ $# -gt 0 ]; then
   echo "usage: $0 [--tests]" >&2

@@ -53,6 +53,7 @@ const char* desktopName(DesktopKind kind)
     switch (kind) {
     case DesktopKind::Openbox: return "openbox";
     case DesktopKind::Xfce: return "xfce";
+    case DesktopKind::Kde: return "kde";
     }
     return "?";
 }
@@ -60,7 +61,7 @@ const char* desktopName(DesktopKind kind)
 std::string describe(const DesktopOptions& o)
 {
     std::string s = desktopName(o.kind);
-    if (o.kind != DesktopKind::Openbox) s += o.compositor ? ", compositor on" : ", compositor off";
+    if (o.kind == DesktopKind::Xfce) s += o.compositor ? ", compositor on" : ", compositor off";
     if (!o.tray) s += ", no tray";
     if (o.dpi > 0) s += ", " + std::to_string(o.dpi) + " dpi";
     return s;
@@ -106,6 +107,7 @@ Desktop::Desktop(DesktopOptions options) : options_(options)
         else if (name == "XDG_RUNTIME_DIR") runtime_ = plainValue(name, value);
         else if (name == "ZENTIK_DESKTOP_STATE") state_ = plainValue(name, value);
         else if (name == "DBUS_SESSION_BUS_ADDRESS") sessionBus_ = plainValue(name, value);
+        else if (name == "WAYLAND_DISPLAY") waylandDisplay_ = plainValue(name, value);
     }
     if (state_.empty()) {
         restoreEnvironment();
@@ -118,12 +120,13 @@ Desktop::Desktop(DesktopOptions options) : options_(options)
         std::string ticks;
         while (pids >> p.name >> p.pid >> ticks) processes_.push_back(p);
 
-        for (const char* name : {"DISPLAY", "XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS"})
+        for (const char* name : {"DISPLAY", "XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY"})
             savedEnv_.emplace_back(name, getEnv(name));
         setenv("DISPLAY", display_.c_str(), 1);
         setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
         // The tests' own D-Bus calls, and the programs they start, use the desktop's bus.
         if (!sessionBus_.empty()) setenv("DBUS_SESSION_BUS_ADDRESS", sessionBus_.c_str(), 1);
+        if (!waylandDisplay_.empty()) setenv("WAYLAND_DISPLAY", waylandDisplay_.c_str(), 1);
         x_ = std::make_unique<XConnection>(display_);
         input_ = std::make_unique<Input>(*x_);
     } catch (...) {
@@ -169,6 +172,14 @@ std::optional<WindowId> Desktop::waitForWindow(const std::string& nameRegex, Mil
 bool Desktop::saveScreenshot(const std::filesystem::path& png)
 {
     if (stopped_) return false;
+    if (!waylandDisplay_.empty()) {
+        // Rootless Xwayland has no picture of the screen: ask the compositor.
+        const CommandResult r = runCommand(
+            {"env", "QT_QPA_PLATFORM=wayland", "spectacle", "--background", "--nonotify", "--fullscreen", "--output",
+             png.string()},
+            60s);
+        return r.ok() && std::filesystem::exists(png);
+    }
     const CommandResult r = runCommand({"/usr/bin/import", "-display", display_, "-window", "root", png.string()}, 60s);
     return r.ok();
 }

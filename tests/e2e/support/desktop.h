@@ -25,14 +25,15 @@ namespace zentik::e2e {
 enum class DesktopKind {
     Openbox,  // Xvfb, openbox, trayer (XEmbed) and optionally tint2
     Xfce,     // Xfce 4.18: xfsettingsd, xfwm4, xfce4-panel, on a private session bus
+    Kde,      // KWin on Wayland with a rootless Xwayland, plasmashell; a private session bus
 };
 const char* desktopName(DesktopKind kind);  // as scripts/desktop.sh --desktop spells it
 
 struct DesktopOptions {
     DesktopKind kind = DesktopKind::Openbox;
-    bool compositor = true;  // Xfce: xfwm4's compositor on or off
+    bool compositor = true;  // Xfce: xfwm4's compositor on or off (the Wayland compositors always are)
     bool windowManager = true;  // start openbox; off for a bare X server
-    bool tray = true;  // start the system-tray host (Xfce: the panel's notification area)
+    bool tray = true;  // start the system-tray host (Xfce: the panel's notification area; KDE: plasmashell)
     bool taskbar = false;  // start a tint2 taskbar whose task buttons are magenta
     std::string screen{};  // "WxH"; empty: the script's default size
     int dpi = 0;         // Xft.dpi announced to the programs; 0: none
@@ -60,6 +61,8 @@ public:
     const std::filesystem::path& runtimeDir() const { return runtime_; }
     // The desktop's own D-Bus session bus; empty when it has none.
     const std::string& sessionBus() const { return sessionBus_; }
+    // The compositor's Wayland socket (KDE); empty on an X server.
+    const std::string& waylandDisplay() const { return waylandDisplay_; }
     const DesktopOptions& options() const { return options_; }
     // Everything the desktop script started, in start order.
     const std::vector<Process>& processes() const { return processes_; }
@@ -74,7 +77,8 @@ public:
     // Polls searchVisible until it finds a window; the first one found.
     std::optional<WindowId> waitForWindow(const std::string& nameRegex, Millis timeout = kWaitTimeout);
 
-    // A screenshot of the whole screen as PNG (ImageMagick's import); false on failure.
+    // A screenshot of the whole screen as PNG, as the screen shows it: ImageMagick's
+    // import on an X server, the compositor's own (spectacle) on Wayland; false on failure.
     bool saveScreenshot(const std::filesystem::path& png);
     // Screenshot into the artifact folder (ZENTIK_E2E_ARTIFACTS), named after
     // the running test plus tag; the path is also printed. Empty on failure.
@@ -95,6 +99,7 @@ private:
     DesktopOptions options_;
     std::string display_;
     std::string sessionBus_;
+    std::string waylandDisplay_;
     std::filesystem::path state_;
     std::filesystem::path runtime_;
     std::vector<Process> processes_;
