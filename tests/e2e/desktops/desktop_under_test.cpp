@@ -12,6 +12,7 @@ namespace {
 const DesktopRow kDesktops[] = {
     {"xfce", {.kind = DesktopKind::Xfce, .compositor = true}},
     {"xfce-nocompositor", {.kind = DesktopKind::Xfce, .compositor = false}},
+    {"kde", {.kind = DesktopKind::Kde}},
 };
 
 struct Shared {

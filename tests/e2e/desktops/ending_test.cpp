@@ -54,7 +54,7 @@ TEST_F(EndingOnDesktop, TheQuitButtonAndSigtermSaveTheRunsChanges)
     }
 }
 
-// The server dies with the desktop: a desktop of this case's own.
+// The X server (or the compositor that runs it) dies: a desktop of this case's own.
 TEST(EndingOnItsOwnDesktop, TheXServerGoneStillLeavesTheRunsChangesInTheFile)
 {
     stopSharedDesktop();
@@ -72,8 +72,9 @@ TEST(EndingOnItsOwnDesktop, TheXServerGoneStillLeavesTheRunsChangesInTheFile)
     const auto [ax, ay] = e2e::onScreen(*g, scbredDownArrow);
     own->input().clickAt(ax, ay);
     const auto [dx, dy] = e2e::onScreen(*g, Image1Dial);
-    ASSERT_TRUE(waitUntil([&] { return own->x().pixel(dx, dy) == Rgb::fromHex(0x87CCFF); }));
-    const pid_t server = own->pidOf("Xvfb");
+    ASSERT_TRUE(waitUntil([&] { return own->screenImage({dx, dy, 1, 1}).at(0, 0) == Rgb::fromHex(0x87CCFF); }));
+    // On Wayland, the compositor takes Xwayland with it.
+    const pid_t server = own->pidOf(own->options().kind == DesktopKind::Kde ? "kwin_wayland" : "Xvfb");
     ASSERT_GT(server, 0);
     own->x().serverGoing();
     ASSERT_EQ(kill(server, SIGKILL), 0);

@@ -10,8 +10,11 @@
 namespace zentik::e2e {
 namespace {
 
-// The panel's clock sits at its left end; its minutes change on their own.
-constexpr int kClockWidth = 130;
+// The clocks on the panels: Xfce's at its left end (as desktop.sh sets it up), Plasma's,
+// with the show-desktop button, at its right end.
+constexpr int kXfceClockWidth = 130;
+constexpr int kPlasmaClockWidth = 150;
+constexpr int kPlasmaPanelHeight = 44;
 
 }  // namespace
 
@@ -83,7 +86,7 @@ void OnDesktop::clickWindow(WindowId w, Spot s, int button) { e2e::clickWindow(d
 
 bool OnDesktop::showsColour(int sx, int sy, Rgb colour)
 {
-    return waitUntil([&] { return x().pixel(sx, sy) == colour; });
+    return waitUntil([&] { return screenPixel(sx, sy) == colour; });
 }
 
 bool OnDesktop::dialShows(WindowId w, Rgb colour)
@@ -133,11 +136,43 @@ void OnDesktop::dragWindow(WindowId w, Spot at, int dx, int dy)
     EXPECT_LT(behind, crept) << "crept " << crept;
 }
 
+bool OnDesktop::hasPanel()
+{
+    const DesktopOptions& o = desktop().options();
+    return o.kind == DesktopKind::Xfce || (o.kind == DesktopKind::Kde && o.tray);
+}
+
 Rect OnDesktop::panel()
 {
-    for (WindowId w : x().windowsNamed("xfce4-panel"))
-        if (const auto g = where(w); g && g->y == 0 && g->width == x().screen().width) return *g;
-    throw std::runtime_error("no panel along the top of the screen");
+    const Rect screen = x().screen();
+    switch (desktop().options().kind) {
+    case DesktopKind::Xfce:
+        for (WindowId w : x().windowsNamed("xfce4-panel"))
+            if (const auto g = where(w); g && g->y == 0 && g->width == screen.width) return *g;
+        break;
+    case DesktopKind::Kde:
+        // Plasma's default panel, a Wayland surface along the bottom edge.
+        if (desktop().options().tray) return {0, screen.height - kPlasmaPanelHeight, screen.width, kPlasmaPanelHeight};
+        break;
+    case DesktopKind::Openbox: break;
+    }
+    throw std::runtime_error("this desktop has no panel");
+}
+
+Image OnDesktop::panelImage()
+{
+    Image image = screen(panel());
+    // The panel's clock changes by itself: left out of every comparison.
+    const auto [from, to] = clockColumns(image.width);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = from; x < to; ++x) image.pixels[std::size_t(y) * std::size_t(image.width) + std::size_t(x)] = {};
+    return image;
+}
+
+std::pair<int, int> OnDesktop::clockColumns(int panelWidth)
+{
+    if (desktop().options().kind == DesktopKind::Kde) return {panelWidth - kPlasmaClockWidth, panelWidth};
+    return {0, kXfceClockWidth};
 }
 
 std::optional<Rect> changedArea(const Image& a, const Image& b, int from, int to)
@@ -159,7 +194,7 @@ std::optional<std::pair<int, int>> OnDesktop::newTrayIcon(const Image& before)
 {
     const Rect p = panel();
     const auto area = waitForValue<Rect>([&]() -> std::optional<Rect> {
-        const auto d = changedArea(before, x().grab(p), p.width / 2, p.width);
+        const auto d = changedArea(before, panelImage(), p.width / 2, p.width);
         // An icon, not a half-drawn panel: at most a few icons' size.
         if (!d || d->width > 3 * p.height) return std::nullopt;
         return d;
@@ -175,7 +210,7 @@ Image OnDesktop::settledPanelImage()
     waitUntil([&] {
         std::this_thread::sleep_for(300ms);
         Image now = panelImage();
-        const bool same = !changedArea(last, now, kClockWidth, now.width).has_value();
+        const bool same = !changedArea(last, now).has_value();
         last = std::move(now);
         return same;
     });
@@ -184,8 +219,7 @@ Image OnDesktop::settledPanelImage()
 
 bool OnDesktop::taskListAsBefore(const Image& before)
 {
-    const Rect p = panel();
-    return !changedArea(before, x().grab(p), kClockWidth, p.width / 2).has_value();
+    return !changedArea(before, panelImage(), 0, before.width / 2).has_value();
 }
 
 }  // namespace zentik::e2e

@@ -51,6 +51,9 @@ protected:
     Input& input() { return desktop_->input(); }
 
     std::optional<Rect> where(WindowId w) { return x().geometry(w); }
+    // What the screen shows, as the compositor shows it.
+    Image screen(const Rect& area) { return desktop_->screenImage(area); }
+    Rgb screenPixel(int sx, int sy) { return screen({sx, sy, 1, 1}).at(0, 0); }
     bool standsAt(WindowId w, const Rect& r);
     std::pair<int, int> onScreen(WindowId w, Spot s);
     void clickWindow(WindowId w, Spot s, int button = 1);
@@ -64,9 +67,11 @@ protected:
     // (less the pixels crept before it followed).
     void dragWindow(WindowId w, Spot at, int dx, int dy);
 
-    // The desktop's panel (its top strip) as it looks now.
+    // The desktop's panel (Xfce's along the top, Plasma's along the bottom).
+    bool hasPanel();
     Rect panel();
-    Image panelImage() { return x().grab(panel()); }
+    // Its picture, the clock on it blanked (it changes by itself).
+    Image panelImage();
     // The panel once it has stopped changing (buttons of windows just closed gone).
     Image settledPanelImage();
     // Where the program's notification-area icon appeared: the middle of what changed in
@@ -76,6 +81,8 @@ protected:
     bool taskListAsBefore(const Image& before);
 
 private:
+    std::pair<int, int> clockColumns(int panelWidth);  // [from, to) within the panel
+
     Desktop* desktop_ = nullptr;
 };
 

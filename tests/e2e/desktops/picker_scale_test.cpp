@@ -48,7 +48,7 @@ protected:
     {
         const auto g = where(w);
         if (!g) return -1;
-        const Image img = x().grab({g->x + area.x, g->y + area.y, area.width, area.height});
+        const Image img = screen({g->x + area.x, g->y + area.y, area.width, area.height});
         int mixed = 0;
         for (int y = 0; y + kScale <= img.height; y += kScale)
             for (int x = 0; x + kScale <= img.width; x += kScale)

@@ -6,6 +6,8 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <iterator>
 #include <thread>
 
 namespace zentik::e2e {
@@ -53,7 +55,10 @@ TEST_F(WindowOnDesktop, AFirstStartKnowsWhereTheWindowManagerPutIt)
     ASSERT_TRUE(dialShows(w, kDefaultDial));
     const auto g = where(w);
     ASSERT_TRUE(g.has_value());
-    EXPECT_GE(g->y, panel().bottom()) << "the window lies under the panel: " << *g;
+    if (hasPanel()) {
+        const Rect p = panel();
+        EXPECT_TRUE(g->y >= p.bottom() || g->bottom() <= p.y) << "the window lies under the panel: " << *g;
+    }
 
     const auto menu = openClockMenu(desktop(), app);
     ASSERT_TRUE(menu.has_value()) << "no menu on the clock";
@@ -120,7 +125,7 @@ TEST_F(WindowOnDesktop, StaysOnTopOnAndOff)
     App other(desktop(), probeWindow({50, 250, 500, 300}));
     input().activate(other.window());
     EXPECT_TRUE(waitUntil([&] { return stackedAbove(w, other.window()); }));
-    EXPECT_EQ(x().pixel(dx, dy), kDefaultDial) << "the clock is covered";
+    EXPECT_EQ(screenPixel(dx, dy), kDefaultDial) << "the clock is covered";
 
     clickWindow(w, centre(CheckBox1));
     EXPECT_TRUE(waitUntil([&] { return !x().isAbove(w); }));
@@ -153,7 +158,7 @@ TEST_F(WindowOnDesktop, TheRoundLayoutLooksRound)
         }
         ASSERT_TRUE(standsAt(w, {200, 400, 107, 107})) << shown(where(w));
         // The hands and numerals cover some of it, the dial most.
-        EXPECT_TRUE(waitUntil([&] { return x().grab({200 + 25, 400 + 25, 60, 60}).count(kDefaultDial) > 1800; }))
+        EXPECT_TRUE(waitUntil([&] { return screen({200 + 25, 400 + 25, 60, 60}).count(kDefaultDial) > 1800; }))
             << "no dial inside the circle";
         struct Point {
             const char* what;
@@ -163,9 +168,17 @@ TEST_F(WindowOnDesktop, TheRoundLayoutLooksRound)
             {"top-left corner", 2, 2},     {"top-right corner", 104, 2},      {"bottom-left corner", 2, 104},
             {"bottom-right corner", 104, 104}, {"right of the circle", 150, 50}, {"where the wide layout was", 300, 120},
         };
+        // One picture for all the points (on Wayland each is a whole screenshot).
+        const Rect area{200, 400, 320, 130};
+        Image seen;
+        const bool round = waitUntil([&] {
+            seen = screen(area);
+            return std::all_of(std::begin(beneath), std::end(beneath),
+                               [&](const Point& p) { return seen.at(p.x, p.y) == kProbeColour; });
+        });
+        EXPECT_TRUE(round);
         for (const Point& p : beneath)
-            EXPECT_TRUE(showsColour(200 + p.x, 400 + p.y, kProbeColour))
-                << p.what << " shows " << x().pixel(200 + p.x, 400 + p.y);
+            EXPECT_EQ(seen.at(p.x, p.y), kProbeColour) << p.what;
     }
 }
 

@@ -184,6 +184,24 @@ bool Desktop::saveScreenshot(const std::filesystem::path& png)
     return r.ok();
 }
 
+Image Desktop::screenImage(const Rect& area)
+{
+    if (waylandDisplay_.empty()) return x().grab(area);
+    const auto png = state_ / "screen-image.png";
+    if (!saveScreenshot(png)) throw std::runtime_error("the compositor gave no screenshot");
+    const std::string crop = std::to_string(area.width) + "x" + std::to_string(area.height) + "+"
+                             + std::to_string(area.x) + "+" + std::to_string(area.y);
+    const CommandResult r = runCommand({"convert", png.string(), "-crop", crop, "+repage", "-depth", "8", "rgb:-"}, 60s);
+    const std::size_t pixels = std::size_t(area.width) * std::size_t(area.height);
+    if (!r.ok() || r.out.size() != 3 * pixels)
+        throw std::runtime_error("cannot cut " + crop + " from the screenshot: " + r.err);
+    Image image{area.width, area.height, {}};
+    image.pixels.reserve(pixels);
+    for (std::size_t i = 0; i < pixels; ++i)
+        image.pixels.push_back({std::uint8_t(r.out[3 * i]), std::uint8_t(r.out[3 * i + 1]), std::uint8_t(r.out[3 * i + 2])});
+    return image;
+}
+
 std::filesystem::path Desktop::saveTestScreenshot(const std::string& tag)
 {
     std::filesystem::path dir = getEnv("ZENTIK_E2E_ARTIFACTS").value_or(ZENTIK_E2E_ARTIFACTS);

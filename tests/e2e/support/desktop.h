@@ -80,6 +80,11 @@ public:
     // A screenshot of the whole screen as PNG, as the screen shows it: ImageMagick's
     // import on an X server, the compositor's own (spectacle) on Wayland; false on failure.
     bool saveScreenshot(const std::filesystem::path& png);
+    // A piece of the screen as the screen shows it: XConnection::grab on an X server, a
+    // crop of the compositor's screenshot on Wayland (rootless Xwayland has no picture
+    // of the screen). Throws std::runtime_error when it cannot.
+    Image screenImage(const Rect& area);
+
     // Screenshot into the artifact folder (ZENTIK_E2E_ARTIFACTS), named after
     // the running test plus tag; the path is also printed. Empty on failure.
     std::filesystem::path saveTestScreenshot(const std::string& tag = "");
