@@ -79,7 +79,8 @@ TEST_F(TrayOnDesktop, ARightClickOnTheIconShowsTheProgramsMenuWhoseMinimiseHides
             if (const auto g = where(m)) return g;
         const Image now = screen(around);
         const auto d = changedArea(screenBefore, now);
-        if (!d || d->width < 40 || d->height < 20) return std::nullopt;
+        // A menu of a few items, not the icon's tooltip (one line), and drawn to the end.
+        if (!d || d->width < 40 || d->height < 60 || changedArea(now, screen(around))) return std::nullopt;
         return Rect{around.x + d->x, around.y + d->y, d->width, d->height};
     }, 5s);
     ASSERT_TRUE(menu.has_value()) << "a right-click on the icon showed no menu";
