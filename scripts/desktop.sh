@@ -3,10 +3,21 @@
 # started only after the one before it answers, and stopped again by the exact
 # process ids this script started.
 #
-#   desktop.sh start [--no-wm] [--no-tray] [--taskbar] [--screen WxH] [--dpi N] [--watch PID]
+#   desktop.sh start [--desktop openbox|xfce|kde] [--compositor on|off] [--no-wm] [--no-tray]
+#                    [--taskbar] [--screen WxH] [--dpi N] [--watch PID]
 #       Starts the desktop and prints shell assignments for eval:
 #       DISPLAY, XDG_RUNTIME_DIR and ZENTIK_DESKTOP_STATE (the state folder,
-#       which holds the process ids, the logs and the runtime folder).
+#       which holds the process ids, the logs and the runtime folder), and
+#       DBUS_SESSION_BUS_ADDRESS for a desktop with a session bus of its own.
+#       --desktop openbox (the default) is the small test desktop below;
+#       --desktop xfce is Xfce 4.18 on a private session bus: xfconfd,
+#       xfsettingsd, xfwm4 (--compositor on, the default, or off) and
+#       xfce4-panel along the top with window buttons, pager, notification
+#       area (left out with --no-tray) and clock; its scale (--dpi) goes
+#       through xfsettingsd. --desktop kde is KWin (kwin_wayland on a virtual
+#       screen, --dpi as its whole-number scale) with a rootless Xwayland as
+#       DISPLAY and plasmashell (left out with --no-tray), on a private session
+#       bus; it prints WAYLAND_DISPLAY too.
 #       With --watch, the desktop stops by itself once PID has ended, so a
 #       caller that is killed outright leaves nothing running. With --taskbar,
 #       a tint2 taskbar runs along the bottom left: every window it lists gets a
@@ -19,7 +30,7 @@
 #   desktop.sh stop STATE
 #       Stops what "start" started (TERM, then KILL after a short wait) and
 #       removes the state folder.
-#   desktop.sh run [--no-wm] [--no-tray] [--taskbar] [--screen WxH] [--dpi N] -- CMD [ARGS...]
+#   desktop.sh run [START OPTIONS, but --watch] -- CMD [ARGS...]
 #       Runs CMD on a fresh desktop, stops the desktop on every way out and
 #       returns CMD's exit code.
 #   desktop.sh xtool
@@ -35,6 +46,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(dirname "$here")
 ready_timeout=${ZENTIK_DESKTOP_TIMEOUT:-10}
 marker=zentik-desktop-state
+source "$here/desktops/session-bus.sh"
+source "$here/desktops/xfce.sh"
+source "$here/desktops/kde.sh"
 
 die() {
   echo "desktop.sh: $*" >&2
@@ -42,7 +56,7 @@ die() {
 }
 
 usage() {
-  sed -n '6,28s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
+  sed -n '6,42s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
   exit 2
 }
 
@@ -250,10 +264,12 @@ set_dpi() {
 }
 
 cmd_start() {
-  local wm=1 tray=1 taskbar=0 watch=
+  local wm=1 tray=1 taskbar=0 watch= desktop=openbox compositor=on xfce_tray=0 kde_plasma=0
   screen_size=1280x1024 dpi=
   while (($#)); do
     case $1 in
+      --desktop) [[ $# -ge 2 && $2 =~ ^(openbox|xfce|kde)$ ]] || usage; desktop=$2; shift ;;
+      --compositor) [[ $# -ge 2 && $2 =~ ^(on|off)$ ]] || usage; compositor=$2; shift ;;
       --no-wm) wm=0 ;;
       --no-tray) tray=0 ;;
       --taskbar) taskbar=1 ;;
@@ -266,10 +282,34 @@ cmd_start() {
   done
   [[ -z $watch ]] || kill -0 "$watch" 2>/dev/null || die "--watch $watch: no such process"
   ((wm)) || ((!taskbar)) || die "--taskbar needs the window manager (leave out --no-wm)"
+  if [[ $desktop != openbox ]]; then
+    ((wm)) || die "--no-wm: $desktop has its own window manager"
+    ((!taskbar)) || die "--taskbar: $desktop has a taskbar of its own"
+  fi
   local tool
   for tool in Xvfb xdpyinfo xprop setsid; do
     command -v "$tool" >/dev/null || die "$tool is missing (bash scripts/install-deps.sh)"
   done
+  if [[ $desktop == xfce ]]; then
+    for tool in "${xfce_tools[@]}" xrdb xdotool; do
+      command -v "$tool" >/dev/null || die "$tool is missing (bash scripts/install-deps.sh --tests)"
+    done
+    xfce_tray=$tray
+    wm=0 tray=0 # Xfce brings its own
+  fi
+  if [[ $desktop == kde ]]; then
+    for tool in "${kde_tools[@]}" xdpyinfo; do
+      command -v "$tool" >/dev/null || die "$tool is missing (bash scripts/install-deps.sh --tests)"
+    done
+    if ((tray)); then
+      for tool in "${plasma_tools[@]}"; do
+        command -v "$tool" >/dev/null || die "$tool is missing (bash scripts/install-deps.sh --tests)"
+      done
+    fi
+    [[ -z $dpi || $((dpi % 96)) -eq 0 ]] || die "--dpi $dpi: KWin scales by whole numbers (96, 192, ...)"
+    kde_plasma=$tray
+    wm=0 tray=0 # KWin and plasmashell bring their own
+  fi
   ((wm)) && { command -v openbox >/dev/null || die "openbox is missing (bash scripts/install-deps.sh)"; }
   ((tray)) && { command -v trayer >/dev/null || die "trayer is missing (bash scripts/install-deps.sh)"; }
   ensure_xtool
@@ -283,13 +323,24 @@ cmd_start() {
   mkdir -m 0700 "$state/runtime" "$state/config" "$state/cache"
   export XDG_RUNTIME_DIR=$state/runtime
   # Anything that goes wrong from here on takes down what already runs.
-  if ! start_xvfb || { [[ -n $dpi ]] && ! set_dpi; } || { ((wm)) && ! start_openbox; } || { ((tray)) && ! start_trayer; } \
-    || { ((taskbar)) && ! start_taskbar; }; then
+  if [[ $desktop == kde ]]; then
+    start_kde "$kde_plasma" || { cmd_stop "$state"; exit 1; }
+  elif ! start_xvfb || { [[ $desktop == openbox && -n $dpi ]] && ! set_dpi; } \
+    || { [[ $desktop == xfce ]] && ! start_xfce "$compositor" "$xfce_tray"; } \
+    || { ((wm)) && ! start_openbox; } || { ((tray)) && ! start_trayer; } || { ((taskbar)) && ! start_taskbar; }; then
     cmd_stop "$state"
     exit 1
   fi
   [[ -z $watch ]] || start_watcher "$watch"
   printf 'DISPLAY=%q\nXDG_RUNTIME_DIR=%q\nZENTIK_DESKTOP_STATE=%q\n' "$DISPLAY" "$XDG_RUNTIME_DIR" "$state"
+  if [[ -n ${WAYLAND_DISPLAY:-} && $desktop == kde ]]; then
+    printf 'WAYLAND_DISPLAY=%q\n' "$WAYLAND_DISPLAY"
+    echo "export WAYLAND_DISPLAY"
+  fi
+  if [[ -n ${DBUS_SESSION_BUS_ADDRESS:-} && -s $state/bus-address ]]; then
+    printf 'DBUS_SESSION_BUS_ADDRESS=%q\n' "$DBUS_SESSION_BUS_ADDRESS"
+    echo "export DBUS_SESSION_BUS_ADDRESS"
+  fi
   echo "export DISPLAY XDG_RUNTIME_DIR ZENTIK_DESKTOP_STATE"
 }
 
@@ -338,7 +389,7 @@ cmd_run() {
   while (($#)) && [[ $1 != -- ]]; do
     case $1 in
       --no-wm | --no-tray | --taskbar) opts+=("$1") ;;
-      --screen | --dpi) [[ $# -ge 2 ]] || usage; opts+=("$1" "$2"); shift ;;
+      --screen | --dpi | --desktop | --compositor) [[ $# -ge 2 ]] || usage; opts+=("$1" "$2"); shift ;;
       *) usage ;;
     esac
     shift

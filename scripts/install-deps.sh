@@ -46,8 +46,12 @@ if [ "${1:-}" = "--tests" ]; then
     stress-ng
     # a private session bus for the stand-in desktop portal and tray host (dbus-daemon, dbus-send)
     dbus-daemon dbus-bin
-    # tests: a window manager that places windows below a top panel (xfwm4)
-    xfwm4
+    # the real desktops of the desktop suites (scripts/desktop.sh --desktop): Xfce 4.18; its
+    # window manager also places windows below a top panel for the placement test
+    xfwm4 xfce4-panel xfce4-settings xfconf
+    # ... KDE Plasma 5.27: KWin on Wayland with Xwayland, the Plasma shell and what it needs
+    # started, spectacle (on Wayland through qtwayland5) for screenshots as shown
+    kwin-wayland xwayland plasma-workspace plasma-desktop kactivitymanagerd kded5 kde-spectacle qtwayland5
   )
 elif [ $# -gt 0 ]; then
   echo "usage: $0 [--tests]" >&2

@@ -49,6 +49,98 @@ TEST(Desktop, StartsEveryPartAndStopsExactlyThem)
     EXPECT_NE(env("DISPLAY"), desktop.display());
 }
 
+// Xfce on its own bus: every part, the notification area's watcher on that bus, the
+// compositor as asked, and nothing left once it stops (not even a service of the bus).
+TEST(Desktop, XfceStartsEveryPartOnItsOwnBusAndStopsExactlyThem)
+{
+    for (const bool compositor : {true, false}) {
+        SCOPED_TRACE(compositor ? "compositor on" : "compositor off");
+        Desktop desktop({.kind = DesktopKind::Xfce, .compositor = compositor});
+        std::set<std::string> names;
+        for (const auto& p : desktop.processes()) {
+            names.insert(p.name);
+            EXPECT_TRUE(processRunning(p.pid)) << p.name;
+        }
+        EXPECT_EQ(names, (std::set<std::string>{"Xvfb", "dbus-daemon", "xfconfd", "xfsettingsd", "xfwm4", "xfce4-panel",
+                                                "watcher"}));
+        EXPECT_EQ(env("DBUS_SESSION_BUS_ADDRESS"), desktop.sessionBus());
+        EXPECT_EQ(desktop.sessionBus(), "unix:path=" + (desktop.runtimeDir() / "bus").string());
+        const CommandResult watcher = runCommand({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                                  "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                                                  "string:org.kde.StatusNotifierWatcher"});
+        EXPECT_NE(watcher.out.find("boolean true"), std::string::npos) << watcher.out << watcher.err;
+        EXPECT_TRUE(desktop.x().trayOwner().has_value());
+        EXPECT_EQ(desktop.x().selectionOwner("_NET_WM_CM_S0").has_value(), compositor);
+
+        const auto processes = desktop.processes();
+        const auto state = desktop.stateDir();
+        ASSERT_TRUE(desktop.stop());
+        for (const auto& p : processes) EXPECT_FALSE(processRunning(p.pid)) << p.name << " is still running";
+        EXPECT_FALSE(std::filesystem::exists(state));
+    }
+}
+
+TEST(Desktop, XfceWithoutTrayHasNoNotificationArea)
+{
+    Desktop desktop({.kind = DesktopKind::Xfce, .tray = false});
+    EXPECT_NE(desktop.pidOf("xfce4-panel"), 0);
+    EXPECT_FALSE(desktop.x().trayOwner().has_value());
+}
+
+// KWin with Xwayland as DISPLAY and the Plasma shell, on its own bus; the screenshot is
+// the compositor's (an X client's colour shows in it), and nothing is left once it stops.
+TEST(Desktop, KdeStartsKWinXwaylandAndThePlasmaShellAndStopsExactlyThem)
+{
+    Desktop desktop({.kind = DesktopKind::Kde});
+    std::set<std::string> names;
+    for (const auto& p : desktop.processes()) {
+        names.insert(p.name);
+        EXPECT_TRUE(processRunning(p.pid)) << p.name;
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"dbus-daemon", "kwin_wayland", "kactivitymanagerd", "kded5", "plasmashell",
+                                            "watcher"}));
+    EXPECT_EQ(env("WAYLAND_DISPLAY"), desktop.waylandDisplay());
+    EXPECT_FALSE(desktop.waylandDisplay().empty());
+    EXPECT_TRUE(std::regex_match(desktop.display(), std::regex(":[0-9]+")));
+    EXPECT_EQ(desktop.x().screen(), (Rect{0, 0, 1280, 1024}));
+    const CommandResult host = runCommand({"dbus-send", "--session", "--print-reply", "--dest=org.kde.StatusNotifierWatcher",
+                                           "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties.Get",
+                                           "string:org.kde.StatusNotifierWatcher",
+                                           "string:IsStatusNotifierHostRegistered"});
+    EXPECT_NE(host.out.find("boolean true"), std::string::npos) << host.out << host.err;
+
+    {
+        AppOptions probe;
+        probe.binary = ZENTIK_E2E_PROBE;
+        probe.exeName = "velmora-probe";
+        probe.windowName = "Velmora-probe";
+        probe.args = {"--place", "200", "100", "300", "400"};
+        App app(desktop, probe);
+        EXPECT_EQ(desktop.x().geometry(app.window()), (Rect{300, 400, 200, 100}));
+        const auto png = desktop.stateDir().parent_path() / ("kde-shot-" + std::to_string(getpid()) + ".png");
+        ASSERT_TRUE(desktop.saveScreenshot(png));
+        const CommandResult pixel = runCommand({"convert", png.string(), "-crop", "1x1+400+450", "-depth", "8", "txt:-"});
+        std::filesystem::remove(png);
+        EXPECT_NE(pixel.out.find("#2E8B57"), std::string::npos) << pixel.out << pixel.err;
+    }
+
+    const auto processes = desktop.processes();
+    const auto state = desktop.stateDir();
+    ASSERT_TRUE(desktop.stop());
+    for (const auto& p : processes) EXPECT_FALSE(processRunning(p.pid)) << p.name << " is still running";
+    EXPECT_FALSE(std::filesystem::exists(state));
+    EXPECT_NE(env("WAYLAND_DISPLAY"), desktop.waylandDisplay());
+}
+
+TEST(Desktop, KdeWithoutTrayIsKWinAlone)
+{
+    Desktop desktop({.kind = DesktopKind::Kde, .tray = false});
+    std::set<std::string> names;
+    for (const auto& p : desktop.processes()) names.insert(p.name);
+    EXPECT_EQ(names, (std::set<std::string>{"dbus-daemon", "kwin_wayland", "watcher"}));
+    EXPECT_FALSE(desktop.x().longs(desktop.x().root(), "_NET_SUPPORTING_WM_CHECK").empty()) << "KWin manages no X windows";
+}
+
 TEST(Desktop, WithoutTrayStartsNoTrayHost)
 {
     Desktop desktop({.tray = false});

@@ -48,6 +48,25 @@ std::string safeFileName(std::string text)
 
 }  // namespace
 
+const char* desktopName(DesktopKind kind)
+{
+    switch (kind) {
+    case DesktopKind::Openbox: return "openbox";
+    case DesktopKind::Xfce: return "xfce";
+    case DesktopKind::Kde: return "kde";
+    }
+    return "?";
+}
+
+std::string describe(const DesktopOptions& o)
+{
+    std::string s = desktopName(o.kind);
+    if (o.kind == DesktopKind::Xfce) s += o.compositor ? ", compositor on" : ", compositor off";
+    if (!o.tray) s += ", no tray";
+    if (o.dpi > 0) s += ", " + std::to_string(o.dpi) + " dpi";
+    return s;
+}
+
 std::filesystem::path Desktop::script() { return std::filesystem::path(ZENTIK_SOURCE_DIR) / "scripts" / "desktop.sh"; }
 
 std::filesystem::path Desktop::xtool()
@@ -56,13 +75,17 @@ std::filesystem::path Desktop::xtool()
     return ZENTIK_XTOOL_PATH;
 }
 
-Desktop::Desktop(DesktopOptions options)
+Desktop::Desktop(DesktopOptions options) : options_(options)
 {
     // The script uses the helper built with the tests instead of compiling one.
     savedEnv_.emplace_back("ZENTIK_XTOOL", getEnv("ZENTIK_XTOOL"));
     setenv("ZENTIK_XTOOL", xtool().c_str(), 1);
 
     std::vector<std::string> argv{"bash", script().string(), "start", "--watch", std::to_string(getpid())};
+    if (options.kind != DesktopKind::Openbox) {
+        argv.insert(argv.end(), {"--desktop", desktopName(options.kind)});
+        argv.insert(argv.end(), {"--compositor", options.compositor ? "on" : "off"});
+    }
     if (!options.windowManager) argv.push_back("--no-wm");
     if (!options.tray) argv.push_back("--no-tray");
     if (options.taskbar) argv.push_back("--taskbar");
@@ -83,6 +106,8 @@ Desktop::Desktop(DesktopOptions options)
         if (name == "DISPLAY") display_ = plainValue(name, value);
         else if (name == "XDG_RUNTIME_DIR") runtime_ = plainValue(name, value);
         else if (name == "ZENTIK_DESKTOP_STATE") state_ = plainValue(name, value);
+        else if (name == "DBUS_SESSION_BUS_ADDRESS") sessionBus_ = plainValue(name, value);
+        else if (name == "WAYLAND_DISPLAY") waylandDisplay_ = plainValue(name, value);
     }
     if (state_.empty()) {
         restoreEnvironment();
@@ -95,9 +120,13 @@ Desktop::Desktop(DesktopOptions options)
         std::string ticks;
         while (pids >> p.name >> p.pid >> ticks) processes_.push_back(p);
 
-        for (const char* name : {"DISPLAY", "XDG_RUNTIME_DIR"}) savedEnv_.emplace_back(name, getEnv(name));
+        for (const char* name : {"DISPLAY", "XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY"})
+            savedEnv_.emplace_back(name, getEnv(name));
         setenv("DISPLAY", display_.c_str(), 1);
         setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+        // The tests' own D-Bus calls, and the programs they start, use the desktop's bus.
+        if (!sessionBus_.empty()) setenv("DBUS_SESSION_BUS_ADDRESS", sessionBus_.c_str(), 1);
+        if (!waylandDisplay_.empty()) setenv("WAYLAND_DISPLAY", waylandDisplay_.c_str(), 1);
         x_ = std::make_unique<XConnection>(display_);
         input_ = std::make_unique<Input>(*x_);
     } catch (...) {
@@ -143,8 +172,34 @@ std::optional<WindowId> Desktop::waitForWindow(const std::string& nameRegex, Mil
 bool Desktop::saveScreenshot(const std::filesystem::path& png)
 {
     if (stopped_) return false;
+    if (!waylandDisplay_.empty()) {
+        // Rootless Xwayland has no picture of the screen: ask the compositor.
+        const CommandResult r = runCommand(
+            {"env", "QT_QPA_PLATFORM=wayland", "spectacle", "--background", "--nonotify", "--fullscreen", "--output",
+             png.string()},
+            60s);
+        return r.ok() && std::filesystem::exists(png);
+    }
     const CommandResult r = runCommand({"/usr/bin/import", "-display", display_, "-window", "root", png.string()}, 60s);
     return r.ok();
+}
+
+Image Desktop::screenImage(const Rect& area)
+{
+    if (waylandDisplay_.empty()) return x().grab(area);
+    const auto png = state_ / "screen-image.png";
+    if (!saveScreenshot(png)) throw std::runtime_error("the compositor gave no screenshot");
+    const std::string crop = std::to_string(area.width) + "x" + std::to_string(area.height) + "+"
+                             + std::to_string(area.x) + "+" + std::to_string(area.y);
+    const CommandResult r = runCommand({"convert", png.string(), "-crop", crop, "+repage", "-depth", "8", "rgb:-"}, 60s);
+    const std::size_t pixels = std::size_t(area.width) * std::size_t(area.height);
+    if (!r.ok() || r.out.size() != 3 * pixels)
+        throw std::runtime_error("cannot cut " + crop + " from the screenshot: " + r.err);
+    Image image{area.width, area.height, {}};
+    image.pixels.reserve(pixels);
+    for (std::size_t i = 0; i < pixels; ++i)
+        image.pixels.push_back({std::uint8_t(r.out[3 * i]), std::uint8_t(r.out[3 * i + 1]), std::uint8_t(r.out[3 * i + 2])});
+    return image;
 }
 
 std::filesystem::path Desktop::saveTestScreenshot(const std::string& tag)

@@ -1,5 +1,6 @@
-// One private headless desktop (Xvfb, openbox and a tray host, each optional but Xvfb) for
-// the lifetime of the object, started and stopped through scripts/desktop.sh.
+// One private headless desktop for the lifetime of the object, started and stopped through
+// scripts/desktop.sh: the small test desktop (Xvfb, openbox and a tray host, each optional
+// but Xvfb), or a real one (Xfce on Xvfb with a session bus of its own).
 //
 // One per test process: ctest runs every test in a process of its own, so
 // tests running side by side each get their own display. The constructor
@@ -21,18 +22,29 @@
 
 namespace zentik::e2e {
 
+enum class DesktopKind {
+    Openbox,  // Xvfb, openbox, trayer (XEmbed) and optionally tint2
+    Xfce,     // Xfce 4.18: xfsettingsd, xfwm4, xfce4-panel, on a private session bus
+    Kde,      // KWin on Wayland with a rootless Xwayland, plasmashell; a private session bus
+};
+const char* desktopName(DesktopKind kind);  // as scripts/desktop.sh --desktop spells it
+
 struct DesktopOptions {
+    DesktopKind kind = DesktopKind::Openbox;
+    bool compositor = true;  // Xfce: xfwm4's compositor on or off (the Wayland compositors always are)
     bool windowManager = true;  // start openbox; off for a bare X server
-    bool tray = true;  // start the system-tray host
+    bool tray = true;  // start the system-tray host (Xfce: the panel's notification area; KDE: plasmashell)
     bool taskbar = false;  // start a tint2 taskbar whose task buttons are magenta
     std::string screen{};  // "WxH"; empty: the script's default size
     int dpi = 0;         // Xft.dpi announced to the programs; 0: none
 };
+// "xfce, compositor off, no tray, 192 dpi": for test names and messages.
+std::string describe(const DesktopOptions& options);
 
 class Desktop {
 public:
     struct Process {
-        std::string name;  // "Xvfb", "openbox", "trayer", "tint2" or "watcher"
+        std::string name;  // "Xvfb", "openbox", "xfwm4", "xfce4-panel", ... or "watcher"
         pid_t pid = 0;
     };
 
@@ -47,6 +59,11 @@ public:
     const std::string& display() const { return display_; }  // ":N"
     const std::filesystem::path& stateDir() const { return state_; }
     const std::filesystem::path& runtimeDir() const { return runtime_; }
+    // The desktop's own D-Bus session bus; empty when it has none.
+    const std::string& sessionBus() const { return sessionBus_; }
+    // The compositor's Wayland socket (KDE); empty on an X server.
+    const std::string& waylandDisplay() const { return waylandDisplay_; }
+    const DesktopOptions& options() const { return options_; }
     // Everything the desktop script started, in start order.
     const std::vector<Process>& processes() const { return processes_; }
     pid_t pidOf(const std::string& name) const;  // 0 when not started
@@ -60,8 +77,14 @@ public:
     // Polls searchVisible until it finds a window; the first one found.
     std::optional<WindowId> waitForWindow(const std::string& nameRegex, Millis timeout = kWaitTimeout);
 
-    // A screenshot of the whole screen as PNG (ImageMagick's import); false on failure.
+    // A screenshot of the whole screen as PNG, as the screen shows it: ImageMagick's
+    // import on an X server, the compositor's own (spectacle) on Wayland; false on failure.
     bool saveScreenshot(const std::filesystem::path& png);
+    // A piece of the screen as the screen shows it: XConnection::grab on an X server, a
+    // crop of the compositor's screenshot on Wayland (rootless Xwayland has no picture
+    // of the screen). Throws std::runtime_error when it cannot.
+    Image screenImage(const Rect& area);
+
     // Screenshot into the artifact folder (ZENTIK_E2E_ARTIFACTS), named after
     // the running test plus tag; the path is also printed. Empty on failure.
     std::filesystem::path saveTestScreenshot(const std::string& tag = "");
@@ -78,7 +101,10 @@ public:
 private:
     void restoreEnvironment();
 
+    DesktopOptions options_;
     std::string display_;
+    std::string sessionBus_;
+    std::string waylandDisplay_;
     std::filesystem::path state_;
     std::filesystem::path runtime_;
     std::vector<Process> processes_;

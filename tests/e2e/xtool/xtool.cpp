@@ -5,6 +5,9 @@
 //   zentik-xtool tray-owner [SCREEN]
 //       Prints the window that owns _NET_SYSTEM_TRAY_S<SCREEN> (default 0);
 //       exits 1 while nobody owns it.
+//   zentik-xtool selection-owner SELECTION
+//       Prints the owner of any X selection (_NET_WM_CM_S0 while a compositor
+//       runs, _XSETTINGS_S0 while a settings daemon does); exits 1 while none.
 //   zentik-xtool wm-manages
 //       Maps a small window of its own and waits up to one second for the
 //       window manager to take it in (WM_STATE set); exits 1 if it does not.
@@ -43,6 +46,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: zentik-xtool tray-owner [SCREEN]\n"
+                 "       zentik-xtool selection-owner SELECTION\n"
                  "       zentik-xtool wm-manages\n"
                  "       zentik-xtool pixel X Y\n"
                  "       zentik-xtool wait-paint NAME X Y W H RRGGBB:MIN [RRGGBB:MIN ...] TIMEOUT_S\n");
@@ -142,6 +146,16 @@ int trayOwner(Display* dpy, int argc, char** argv)
     if (argc > 2 && !parseInt(argv[2], screen)) return usage();
     const std::string sel = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
     const Window owner = XGetSelectionOwner(dpy, XInternAtom(dpy, sel.c_str(), False));
+    if (owner == None) return 1;
+    std::printf("0x%lx\n", owner);
+    return 0;
+}
+
+// Any selection, e.g. _NET_WM_CM_S0 (a compositor runs) or _XSETTINGS_S0.
+int selectionOwner(Display* dpy, int argc, char** argv)
+{
+    if (argc != 3) return usage();
+    const Window owner = XGetSelectionOwner(dpy, XInternAtom(dpy, argv[2], False));
     if (owner == None) return 1;
     std::printf("0x%lx\n", owner);
     return 0;
@@ -259,6 +273,7 @@ int main(int argc, char** argv)
     const std::string cmd = argv[1];
     int rc;
     if (cmd == "tray-owner") rc = trayOwner(dpy, argc, argv);
+    else if (cmd == "selection-owner") rc = selectionOwner(dpy, argc, argv);
     else if (cmd == "wm-manages") rc = wmManages(dpy, argc, argv);
     else if (cmd == "pixel") rc = pixel(dpy, argc, argv);
     else if (cmd == "wait-paint") rc = waitPaint(dpy, argc, argv);

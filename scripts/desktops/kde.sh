@@ -1,0 +1,78 @@
+# KDE Plasma's compositor (sourced by desktop.sh): kwin_wayland on a virtual screen with a
+# rootless Xwayland for X clients, on a private session bus, and unless left out the
+# Plasma shell: the activity manager and kded5 it needs (the bus activates nothing, so
+# they are started here), kded5's StatusNotifierWatcher, and plasmashell with its
+# taskbar and notification area.
+#
+# The packaged kwin_wayland carries a file capability (CAP_SYS_NICE) that containers
+# like ours refuse to execute; a plain copy of the binary in the state folder runs.
+
+kde_tools=(dbus-daemon dbus-send kwin_wayland Xwayland)
+plasma_tools=(plasmashell kded5)
+kactivitymanagerd_bin=$(compgen -G '/usr/lib/*/libexec/kactivitymanagerd' | head -n 1)
+
+kde_run() { # NAME CMD...
+  local name=$1
+  shift
+  XDG_CONFIG_HOME=$state/config XDG_CACHE_HOME=$state/cache XDG_DATA_HOME=$state/data \
+    KDE_FULL_SESSION=true XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland \
+    setsid "$@" </dev/null >"$state/$name.log" 2>&1 &
+  remember "$name" $!
+  last_pid=$!
+}
+
+# The display of the Xwayland that KWin started: its command line names it.
+xwayland_display() { # KWIN_PID
+  local child arg
+  for child in $(pgrep -P "$1" -x Xwayland); do
+    while IFS= read -r -d '' arg; do
+      [[ $arg =~ ^:[0-9]+$ ]] && { echo "$arg"; return 0; }
+    done <"/proc/$child/cmdline"
+  done
+  return 1
+}
+
+tray_host_registered() {
+  dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+    org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+    string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q 'boolean true'
+}
+
+xwayland_ready() { # KWIN_PID
+  local d
+  d=$(xwayland_display "$1") || return 1
+  DISPLAY=$d xdpyinfo >/dev/null 2>&1 && DISPLAY=$d "$XTOOL" wm-manages
+}
+
+start_kde() {
+  local plasma=$1 width=${screen_size%x*} height=${screen_size#*x} scale=1 kwin=$state/kwin_wayland
+  # A compositor with GL in software takes longer to start than an X server.
+  local ready_timeout=$((ready_timeout * 3))
+  [[ -n $dpi ]] && scale=$((dpi / 96))
+  mkdir -p "$state/data"
+  start_session_bus || return 1
+  cp "$(command -v kwin_wayland)" "$kwin" || { echo "desktop.sh: cannot copy kwin_wayland" >&2; return 1; }
+  WAYLAND_DISPLAY=wayland-zentik
+  export WAYLAND_DISPLAY
+  kde_run kwin_wayland "$kwin" --virtual --width "$width" --height "$height" --scale "$scale" \
+    --xwayland --socket "$WAYLAND_DISPLAY" --no-lockscreen
+  local kwin_pid=$last_pid
+  wait_ready kwin_wayland "$kwin_pid" bus_has_name org.kde.KWin || return 1
+  wait_ready kwin_wayland "$kwin_pid" xwayland_ready "$kwin_pid" || return 1
+  DISPLAY=$(xwayland_display "$kwin_pid")
+  export DISPLAY
+  echo "$DISPLAY" >"$state/display"
+  ((plasma)) || return 0
+  [[ -n $kactivitymanagerd_bin ]] || { echo "desktop.sh: kactivitymanagerd is missing (bash scripts/install-deps.sh --tests)" >&2; return 1; }
+  QT_QPA_PLATFORM=wayland kde_run kactivitymanagerd "$kactivitymanagerd_bin"
+  wait_ready kactivitymanagerd "$last_pid" bus_has_name org.kde.ActivityManager || return 1
+  QT_QPA_PLATFORM=wayland kde_run kded5 kded5
+  wait_ready kded5 "$last_pid" bus_has_name org.kde.kded5 || return 1
+  # Loaded on demand in a full session; here nothing would ask for it.
+  dbus-send --session --print-reply --dest=org.kde.kded5 /kded org.kde.kded5.loadModule \
+    string:statusnotifierwatcher >/dev/null 2>&1
+  wait_ready kded5 "$last_pid" bus_has_name org.kde.StatusNotifierWatcher || return 1
+  QT_QPA_PLATFORM=wayland kde_run plasmashell plasmashell --no-respawn
+  wait_ready plasmashell "$last_pid" bus_has_name org.kde.plasmashell || return 1
+  wait_ready plasmashell "$last_pid" tray_host_registered
+}

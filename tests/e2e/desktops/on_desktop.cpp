@@ -1,0 +1,225 @@
+#include "desktops/on_desktop.h"
+
+#include "support/click.h"
+
+#include <algorithm>
+#include <climits>
+#include <sstream>
+#include <thread>
+
+namespace zentik::e2e {
+namespace {
+
+// The clocks on the panels: Xfce's at its left end (as desktop.sh sets it up), Plasma's,
+// with the show-desktop button, at its right end.
+constexpr int kXfceClockWidth = 130;
+constexpr int kPlasmaClockWidth = 150;
+constexpr int kPlasmaPanelHeight = 44;
+
+}  // namespace
+
+std::string SettingsFile::text() const
+{
+    auto slot = [](const char* name, const int (&c)[3]) {
+        return std::string("[") + name + "]\nred=" + std::to_string(c[0]) + "\ngreen=" + std::to_string(c[1])
+               + "\nblue=" + std::to_string(c[2]) + "\n";
+    };
+    return slot("baniro", baniro) + slot("mojiro", mojiro) + "[mainform]\ntop=" + std::to_string(top)
+           + "\nleft=" + std::to_string(left) + "\n[formmein]\nstay=" + std::to_string(stay)
+           + "\nwaid=" + std::to_string(waid) + "\n";
+}
+
+AppOptions SettingsFile::options() const
+{
+    AppOptions o;
+    o.settings = text();
+    return o;
+}
+
+AppOptions probeWindow(const Rect& place, const std::string& name)
+{
+    AppOptions o;
+    o.binary = ZENTIK_E2E_PROBE;
+    o.exeName = "velmora-probe";
+    o.windowName = name;
+    o.args = {"--place", std::to_string(place.width), std::to_string(place.height), std::to_string(place.x),
+              std::to_string(place.y)};
+    if (name != "Velmora-probe") o.args.insert(o.args.end(), {"--caption", name});
+    return o;
+}
+
+std::string shown(const std::optional<Rect>& r)
+{
+    if (!r) return "no window";
+    std::ostringstream s;
+    s << *r;
+    return s.str();
+}
+
+void OnDesktop::SetUp()
+{
+    try {
+        desktop_ = &sharedDesktop(desktopOptions());
+    } catch (const std::exception& e) {
+        FAIL() << e.what();
+    }
+}
+
+void OnDesktop::TearDown()
+{
+    if (desktop_ && HasFailure()) desktop_->saveTestScreenshot("end");
+}
+
+bool OnDesktop::standsAt(WindowId w, const Rect& r)
+{
+    return waitUntil([&] { return where(w) == r; });
+}
+
+std::pair<int, int> OnDesktop::onScreen(WindowId w, Spot s)
+{
+    const auto g = where(w);
+    if (!g) throw std::runtime_error("the window is gone");
+    return e2e::onScreen(*g, s);
+}
+
+void OnDesktop::clickWindow(WindowId w, Spot s, int button) { e2e::clickWindow(desktop(), w, s, button); }
+
+bool OnDesktop::showsColour(int sx, int sy, Rgb colour)
+{
+    return waitUntil([&] { return screenPixel(sx, sy) == colour; });
+}
+
+bool OnDesktop::dialShows(WindowId w, Rgb colour)
+{
+    const auto [sx, sy] = onScreen(w, spots::Image1Dial);
+    return showsColour(sx, sy, colour);
+}
+
+bool OnDesktop::stackedAbove(WindowId a, WindowId b)
+{
+    const auto order = x().stackingOrder();
+    const auto ia = std::find(order.begin(), order.end(), a);
+    const auto ib = std::find(order.begin(), order.end(), b);
+    return ia != order.end() && ib != order.end() && ia > ib;
+}
+
+std::optional<ExitStatus> OnDesktop::quit(App& app)
+{
+    clickWindow(app.window(), centre(spots::BitBtn3));
+    return app.waitForExit();
+}
+
+void OnDesktop::dragWindow(WindowId w, Spot at, int dx, int dy)
+{
+    const auto before = where(w);
+    ASSERT_TRUE(before.has_value());
+    const auto [sx, sy] = e2e::onScreen(*before, at);
+    input().moveMouse(sx, sy);
+    input().mouseDown();
+    int crept = 0;
+    bool follows = false;
+    while (!follows && crept < 40) {
+        input().moveMouse(sx + ++crept, sy);
+        // Only paces the creeping; the checks below do not depend on it.
+        follows = waitUntil([&] { return where(w).value_or(*before).x != before->x; }, 300ms);
+    }
+    if (!follows) {
+        input().mouseUp();
+        FAIL() << "the window does not follow the drag";
+    }
+    for (int i = 1; i <= 8; ++i) input().moveMouse(sx + crept + (dx - crept) * i / 8, sy + dy * i / 8);
+    input().mouseUp();
+    EXPECT_TRUE(waitUntil([&] { return where(w).value_or(*before).y == before->y + dy; }))
+        << shown(where(w)) << " after a drag by " << dx << "," << dy << " from " << *before;
+    const int behind = before->x + dx - where(w).value_or(*before).x;
+    EXPECT_GE(behind, 0) << "crept " << crept;
+    EXPECT_LT(behind, crept) << "crept " << crept;
+}
+
+bool OnDesktop::hasPanel()
+{
+    const DesktopOptions& o = desktop().options();
+    return o.kind == DesktopKind::Xfce || (o.kind == DesktopKind::Kde && o.tray);
+}
+
+Rect OnDesktop::panel()
+{
+    const Rect screen = x().screen();
+    switch (desktop().options().kind) {
+    case DesktopKind::Xfce:
+        for (WindowId w : x().windowsNamed("xfce4-panel"))
+            if (const auto g = where(w); g && g->y == 0 && g->width == screen.width) return *g;
+        break;
+    case DesktopKind::Kde:
+        // Plasma's default panel, a Wayland surface along the bottom edge.
+        if (desktop().options().tray) return {0, screen.height - kPlasmaPanelHeight, screen.width, kPlasmaPanelHeight};
+        break;
+    case DesktopKind::Openbox: break;
+    }
+    throw std::runtime_error("this desktop has no panel");
+}
+
+Image OnDesktop::panelImage()
+{
+    Image image = screen(panel());
+    // The panel's clock changes by itself: left out of every comparison.
+    const auto [from, to] = clockColumns(image.width);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = from; x < to; ++x) image.pixels[std::size_t(y) * std::size_t(image.width) + std::size_t(x)] = {};
+    return image;
+}
+
+std::pair<int, int> OnDesktop::clockColumns(int panelWidth)
+{
+    if (desktop().options().kind == DesktopKind::Kde) return {panelWidth - kPlasmaClockWidth, panelWidth};
+    return {0, kXfceClockWidth};
+}
+
+std::optional<Rect> changedArea(const Image& a, const Image& b, int from, int to)
+{
+    if (a.width != b.width || a.height != b.height) return std::nullopt;
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = std::max(from, 0); x < std::min(to, a.width); ++x)
+            if (!(a.at(x, y) == b.at(x, y))) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (right < 0) return std::nullopt;
+    return Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+
+std::optional<std::pair<int, int>> OnDesktop::newTrayIcon(const Image& before)
+{
+    const Rect p = panel();
+    const auto area = waitForValue<Rect>([&]() -> std::optional<Rect> {
+        const auto d = changedArea(before, panelImage(), p.width / 2, p.width);
+        // An icon, not a half-drawn panel: at most a few icons' size.
+        if (!d || d->width > 3 * p.height) return std::nullopt;
+        return d;
+    });
+    if (!area) return std::nullopt;
+    return std::pair{p.x + area->centreX(), p.y + area->centreY()};
+}
+
+Image OnDesktop::settledPanelImage()
+{
+    Image last = panelImage();
+    // Only paces the look; a panel that never settles fails the comparisons after it.
+    waitUntil([&] {
+        std::this_thread::sleep_for(300ms);
+        Image now = panelImage();
+        const bool same = !changedArea(last, now).has_value();
+        last = std::move(now);
+        return same;
+    });
+    return last;
+}
+
+bool OnDesktop::taskListAsBefore(const Image& before)
+{
+    return !changedArea(before, panelImage(), 0, before.width / 2).has_value();
+}
+
+}  // namespace zentik::e2e

@@ -1,0 +1,92 @@
+// The live picker on a real X11 desktop, and the program on that desktop set to 200 %.
+#include "desktops/on_desktop.h"
+
+#include <set>
+
+namespace zentik::e2e {
+namespace {
+
+using namespace spots;
+
+using PickerOnDesktop = OnDesktop;
+
+TEST_F(PickerOnDesktop, ThePenButtonPicksTheColourUnderThePointerIntoTheDial)
+{
+    App other(desktop(), probeWindow({700, 500, 200, 150}));
+    SettingsFile s;
+    s.left = 100, s.top = 200;
+    App app(desktop(), s.options());
+    const WindowId w = app.window();
+    ASSERT_TRUE(dialShows(w, kDefaultDial));
+    clickWindow(w, centre(bbtnpen));
+    input().moveMouse(800, 575);
+    EXPECT_TRUE(dialShows(w, kProbeColour)) << "the dial did not take the colour under the pointer";
+    // Off again: the colour stays where the pointer goes next.
+    clickWindow(w, centre(bbtnpen));
+    input().moveMouse(1000, 900);
+    EXPECT_TRUE(dialShows(w, kProbeColour));
+    ASSERT_TRUE(quit(app).has_value());
+    s.baniro[0] = kProbeColour.r, s.baniro[1] = kProbeColour.g, s.baniro[2] = kProbeColour.b;
+    EXPECT_EQ(app.settingsText(), s.text());
+}
+
+class ScaleOnDesktop : public OnDesktop {
+protected:
+    static constexpr int kScale = 2;
+    DesktopOptions desktopOptions() const override
+    {
+        DesktopOptions o = rowOptions();
+        o.screen = "2560x1600";
+        o.dpi = 96 * kScale;
+        return o;
+    }
+
+    // Every kScale x kScale block of the area (window-relative, device pixels, starting
+    // on a block's corner) one colour: a whole-number, nearest-neighbour enlargement.
+    // Returns the number of blocks that are not.
+    int mixedBlocks(WindowId w, const Rect& area)
+    {
+        const auto g = where(w);
+        if (!g) return -1;
+        const Image img = screen({g->x + area.x, g->y + area.y, area.width, area.height});
+        int mixed = 0;
+        for (int y = 0; y + kScale <= img.height; y += kScale)
+            for (int x = 0; x + kScale <= img.width; x += kScale)
+                for (int i = 0; i < kScale * kScale; ++i)
+                    if (!(img.at(x + i % kScale, y + i / kScale) == img.at(x, y))) {
+                        ++mixed;
+                        break;
+                    }
+        return mixed;
+    }
+};
+
+// Inside a button, clear of its frame: the picture.
+constexpr Rect pictureOf(const Rect& button) { return {button.x + 4, button.y + 4, button.width - 8, button.height - 8}; }
+
+TEST_F(ScaleOnDesktop, TheWindowTheClockAndTheButtonPicturesAreWholeNumberEnlargements)
+{
+    SettingsFile s;
+    s.left = 200, s.top = 300;
+    App app(desktop(), s.options());
+    const WindowId w = app.window();
+    // The file keeps the place in the desktop's own (scaled) units, as Qt gives them.
+    EXPECT_TRUE(standsAt(w, {200 * kScale, 300 * kScale, 370 * kScale, 153 * kScale})) << shown(where(w));
+    const auto g = where(w);
+    ASSERT_TRUE(g.has_value());
+    const auto dial = atScale(Image1Dial, kScale);
+    EXPECT_TRUE(showsColour(g->x + dial.x, g->y + dial.y, kDefaultDial));
+    EXPECT_EQ(mixedBlocks(w, atScale(Image1, kScale)), 0) << "the clock is not drawn in whole 2 x 2 blocks";
+    struct Button {
+        const char* name;
+        Rect place;
+    };
+    for (const Button& b : {Button{"BitBtn2 (time setting)", BitBtn2}, Button{"BitBtn1 (About)", BitBtn1},
+                            Button{"bbtnpen", bbtnpen}, Button{"BitBtn3 (quit)", BitBtn3},
+                            Button{"bbtnIroPatan", bbtnIroPatan}})
+        EXPECT_EQ(mixedBlocks(w, atScale(pictureOf(b.place), kScale)), 0)
+            << b.name << ": the picture is smoothed, not enlarged pixel by pixel";
+}
+
+}  // namespace
+}  // namespace zentik::e2e

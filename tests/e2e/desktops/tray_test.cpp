@@ -1,0 +1,228 @@
+// Hiding to the desktop's notification area and coming back: with the desktop's own
+// tray host (a click on the icon, and the program's menu on a right-click), and with
+// none, where "最小化" must leave a window the desktop minimises and lists.
+#include "desktops/on_desktop.h"
+#include "support/menu.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <memory>
+
+namespace zentik::e2e {
+namespace {
+
+using namespace spots;
+
+using TrayOnDesktop = OnDesktop;
+
+class NoTrayOnDesktop : public OnDesktop {
+protected:
+    DesktopOptions desktopOptions() const override
+    {
+        DesktopOptions o = rowOptions();
+        o.tray = false;
+        return o;
+    }
+};
+
+TEST_F(TrayOnDesktop, MinimiseHidesTheWindowAndTheIconBringsItBack)
+{
+    const Image before = settledPanelImage();
+    SettingsFile s;
+    s.left = 300, s.top = 200;
+    App app(desktop(), s.options());
+    const WindowId w = app.window();
+    ASSERT_TRUE(dialShows(w, kDefaultDial));
+    const auto icon = newTrayIcon(before);
+    ASSERT_TRUE(icon.has_value()) << "no icon in the notification area";
+
+    const auto menu = openClockMenu(desktop(), app);
+    ASSERT_TRUE(menu.has_value()) << "no menu on the clock";
+    ASSERT_TRUE(chooseFirstItem(desktop(), *menu));
+    ASSERT_TRUE(app.waitForNoWindow()) << "最小化 left the window shown";
+    EXPECT_TRUE(app.running());
+
+    input().clickAt(icon->first, icon->second);
+    const auto back = app.waitForWindow();
+    ASSERT_TRUE(back.has_value()) << "a click on the icon did not bring the window back";
+    EXPECT_TRUE(standsAt(*back, {300, 200, 370, 153})) << shown(where(*back));
+    EXPECT_TRUE(waitUntil([&] { return x().skipsTaskbar(*back); }));
+}
+
+TEST_F(TrayOnDesktop, ARightClickOnTheIconShowsTheProgramsMenuWhoseMinimiseHides)
+{
+    const Image before = settledPanelImage();
+    SettingsFile s;
+    s.left = 300, s.top = 200;
+    App app(desktop(), s.options());
+    const WindowId w = app.window();
+    ASSERT_TRUE(dialShows(w, kDefaultDial));
+    const auto icon = newTrayIcon(before);
+    ASSERT_TRUE(icon.has_value()) << "no icon in the notification area";
+
+    // The menu may be the program's own window or one the tray host draws from the
+    // exported menu: whichever, what appears beside the panel round the icon, and its
+    // first item is "最小化".
+    const Rect p = panel();
+    const bool panelOnTop = p.y == 0;
+    const Rect whole = x().screen();
+    const Rect around{std::clamp(icon->first - 300, 0, whole.width - 600), panelOnTop ? p.bottom() : p.y - 300, 600,
+                      300};
+    const Image screenBefore = screen(around);
+    input().moveMouse(icon->first, icon->second);
+    input().click(3);
+    const auto menu = waitForValue<Rect>([&]() -> std::optional<Rect> {
+        for (WindowId m : openMenus(x(), app))
+            if (const auto g = where(m)) return g;
+        const Image now = screen(around);
+        const auto d = changedArea(screenBefore, now);
+        // A menu of a few items, not the icon's tooltip (one line), and drawn to the end.
+        if (!d || d->width < 40 || d->height < 60 || changedArea(now, screen(around))) return std::nullopt;
+        return Rect{around.x + d->x, around.y + d->y, d->width, d->height};
+    }, 5s);
+    ASSERT_TRUE(menu.has_value()) << "a right-click on the icon showed no menu";
+    // At the icon, not somewhere else on the screen.
+    EXPECT_LT(std::abs(menu->x - icon->first), 300) << "menu at " << *menu;
+    if (panelOnTop) {
+        EXPECT_LT(menu->y, p.bottom() + 30) << "menu at " << *menu;
+    } else {
+        EXPECT_GT(menu->bottom(), p.y - 30) << "menu at " << *menu;
+    }
+    const auto [mx, my] = firstMenuItem(*menu);
+    input().clickAt(mx, my);
+    const bool hidden = app.waitForNoWindow(5s);
+    if (!hidden) input().key("Escape");
+    EXPECT_TRUE(hidden) << "the menu's first item did not hide the window: not the program's menu";
+    EXPECT_TRUE(app.running());
+}
+
+struct TrayItem {
+    std::string service;
+    std::string path;
+};
+
+std::optional<pid_t> busPeerPid(const std::string& name)
+{
+    const CommandResult r = runCommand({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                        "/org/freedesktop/DBus", "org.freedesktop.DBus.GetConnectionUnixProcessID",
+                                        "string:" + name});
+    const auto at = r.out.find("uint32 ");
+    if (!r.ok() || at == std::string::npos) return std::nullopt;
+    return pid_t(std::stol(r.out.substr(at + 7)));
+}
+
+// The program's item as the tray host's watcher lists it ("SERVICE/PATH" entries; the
+// service a well-known or a unique bus name).
+std::optional<TrayItem> trayItemOf(pid_t pid)
+{
+    const CommandResult r = runCommand({"dbus-send", "--session", "--print-reply", "--dest=org.kde.StatusNotifierWatcher",
+                                        "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties.Get",
+                                        "string:org.kde.StatusNotifierWatcher",
+                                        "string:RegisteredStatusNotifierItems"});
+    for (std::size_t at = r.out.find("string \""); at != std::string::npos; at = r.out.find("string \"", at + 1)) {
+        const std::size_t from = at + 8, to = r.out.find('"', from);
+        const std::string entry = r.out.substr(from, to - from);
+        const std::size_t slash = entry.find('/');
+        TrayItem item{entry.substr(0, slash), slash == std::string::npos ? "/StatusNotifierItem" : entry.substr(slash)};
+        if (busPeerPid(item.service) == pid) return item;
+    }
+    return std::nullopt;
+}
+
+// What hosts that draw no menus of their own do on a right-click (Plasma): ContextMenu at
+// the icon's place. The program's menu must open there, wherever the pointer is.
+TEST_F(TrayOnDesktop, AHostsContextMenuCallOpensTheMenuAtThatPoint)
+{
+    SettingsFile s;
+    s.left = 300, s.top = 200;
+    App app(desktop(), s.options());
+    ASSERT_TRUE(dialShows(app.window(), kDefaultDial));
+    const auto item = waitForValue<TrayItem>([&] { return trayItemOf(app.pid()); });
+    ASSERT_TRUE(item.has_value()) << "the program has no item on the tray host's watcher";
+    input().moveMouse(1000, 800);
+    const int px = 450, py = 500;
+    const CommandResult call = runCommand({"dbus-send", "--session", "--print-reply", "--dest=" + item->service,
+                                           item->path, "org.kde.StatusNotifierItem.ContextMenu",
+                                           "int32:" + std::to_string(px), "int32:" + std::to_string(py)});
+    ASSERT_TRUE(call.ok()) << call.err;
+    const auto menu = waitForMenu(x(), app);
+    ASSERT_TRUE(menu.has_value()) << "ContextMenu opened no menu";
+    const auto m = where(*menu);
+    ASSERT_TRUE(m.has_value());
+    EXPECT_LE(std::abs(m->x - px), kFrame + 1) << "menu at " << *m << ", asked for " << px << "," << py;
+    EXPECT_LE(std::abs(m->y - py), kFrame + 1) << "menu at " << *m << ", asked for " << px << "," << py;
+    ASSERT_TRUE(chooseFirstItem(desktop(), *menu));
+    EXPECT_TRUE(app.waitForNoWindow()) << "the menu's 最小化 did not hide the window";
+}
+
+// The tray host goes away (its panel ends) while the window is hidden in it: the window
+// must come back rather than be lost. The panel ends with the desktop: one of its own.
+TEST(TrayHostGoneOnItsOwnDesktop, TheHiddenWindowComesBack)
+{
+    stopSharedDesktop();
+    std::unique_ptr<Desktop> own;
+    try {
+        own = std::make_unique<Desktop>(rowOptions());
+    } catch (const std::exception& e) {
+        FAIL() << e.what();
+    }
+    SettingsFile s;
+    s.left = 300, s.top = 200;
+    App app(*own, s.options());
+    const auto menu = openClockMenu(*own, app);
+    ASSERT_TRUE(menu.has_value()) << "no menu on the clock";
+    ASSERT_TRUE(chooseFirstItem(*own, *menu));
+    ASSERT_TRUE(app.waitForNoWindow()) << "最小化 left the window shown";
+
+    const char* host = "trayer";
+    if (own->options().kind == DesktopKind::Xfce) host = "xfce4-panel";
+    if (own->options().kind == DesktopKind::Kde) host = "plasmashell";
+    const pid_t panel = own->pidOf(host);
+    ASSERT_GT(panel, 0);
+    ASSERT_EQ(kill(panel, SIGTERM), 0);
+    ASSERT_TRUE(waitUntil([&] { return !processRunning(panel); })) << "the tray host stays";
+    const auto back = app.waitForWindow();
+    ASSERT_TRUE(back.has_value()) << "the window stays hidden with no tray host to bring it back";
+    EXPECT_TRUE(waitUntil([&] { return own->x().geometry(*back) == Rect{300, 200, 370, 153}; }))
+        << shown(own->x().geometry(*back));
+}
+
+TEST_F(NoTrayOnDesktop, MinimiseLeavesAListedMinimisedWindowThatComesBack)
+{
+    SettingsFile s;
+    s.left = 300, s.top = 200;
+    App app(desktop(), s.options());
+    const WindowId w = app.window();
+    ASSERT_TRUE(dialShows(w, kDefaultDial));
+    // KWin alone has no panel; Xfce's stays without its notification area.
+    const auto before = hasPanel() ? std::optional<Image>(settledPanelImage()) : std::nullopt;
+
+    const auto menu = openClockMenu(desktop(), app);
+    ASSERT_TRUE(menu.has_value()) << "no menu on the clock";
+    ASSERT_TRUE(chooseFirstItem(desktop(), *menu));
+    ASSERT_TRUE(app.waitForNoWindow()) << "最小化 left the window shown";
+    EXPECT_TRUE(app.running());
+    const auto minimised = waitForValue<WindowId>([&]() -> std::optional<WindowId> {
+        for (WindowId c : x().clientList())
+            if (x().pid(c) == app.pid() && x().hasNetWmState(c, "_NET_WM_STATE_HIDDEN")) return c;
+        return std::nullopt;
+    });
+    ASSERT_TRUE(minimised.has_value()) << "no minimised window of the program in the window manager's list";
+    EXPECT_FALSE(x().skipsTaskbar(*minimised)) << "minimised, but kept off the taskbar: nothing can bring it back";
+    if (before) {
+        EXPECT_TRUE(waitUntil([&] { return !taskListAsBefore(*before); })) << "the panel shows no button for it";
+    }
+
+    // What the panel's button does: activate it.
+    input().activate(*minimised);
+    const auto back = app.waitForWindow();
+    ASSERT_TRUE(back.has_value()) << "activating the minimised window did not show it";
+    EXPECT_TRUE(standsAt(*back, {300, 200, 370, 153})) << shown(where(*back));
+    EXPECT_TRUE(waitUntil([&] { return x().skipsTaskbar(*back); })) << "shown again, but on the taskbar";
+}
+
+}  // namespace
+}  // namespace zentik::e2e

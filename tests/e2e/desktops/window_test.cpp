@@ -1,0 +1,218 @@
+// The main window on a real desktop: where it starts, that it stays off the taskbar and
+// out of the window switcher, staying on top, the round layout as the compositor shows
+// it, and drags, also once the About window has been open.
+#include "desktops/on_desktop.h"
+#include "support/menu.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <iterator>
+#include <thread>
+
+namespace zentik::e2e {
+namespace {
+
+using namespace spots;
+
+using WindowOnDesktop = OnDesktop;
+
+struct SavedPlace {
+    const char* name;
+    int waid;
+    Rect expected;
+};
+
+TEST_F(WindowOnDesktop, StartsFramelessAtTheSavedPlace)
+{
+    const SavedPlace cases[] = {
+        {"wide", 1, {300, 200, 370, 153}},
+        {"round", 0, {500, 400, 107, 107}},
+    };
+    for (const SavedPlace& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsFile s;
+        s.left = c.expected.x, s.top = c.expected.y, s.waid = c.waid;
+        App app(desktop(), s.options());
+        const WindowId w = app.window();
+        EXPECT_TRUE(standsAt(w, c.expected)) << shown(where(w));
+        EXPECT_EQ(x().frameExtents(w), FrameExtents{});
+        EXPECT_EQ(x().outerGeometry(w), where(w)) << "the window manager framed it";
+        // The round layout has no quit button: ended the way a session ends it.
+        app.signal(SIGTERM);
+        ASSERT_TRUE(app.waitForExit().has_value());
+        EXPECT_EQ(app.settingsText(), s.text()) << "the place was not kept";
+    }
+}
+
+// A first start asks for 0, 0; a panel along the top makes the window manager put it
+// elsewhere. The program must know where it really stands: its menu opens at the pointer
+// and quitting saves that place.
+TEST_F(WindowOnDesktop, AFirstStartKnowsWhereTheWindowManagerPutIt)
+{
+    App app(desktop());
+    const WindowId w = app.window();
+    ASSERT_TRUE(dialShows(w, kDefaultDial));
+    const auto g = where(w);
+    ASSERT_TRUE(g.has_value());
+    if (hasPanel()) {
+        const Rect p = panel();
+        EXPECT_TRUE(g->y >= p.bottom() || g->bottom() <= p.y) << "the window lies under the panel: " << *g;
+    }
+
+    const auto menu = openClockMenu(desktop(), app);
+    ASSERT_TRUE(menu.has_value()) << "no menu on the clock";
+    const auto m = where(*menu);
+    ASSERT_TRUE(m.has_value());
+    EXPECT_EQ(m->x, g->x + Image1Point.x - kFrame) << "menu at " << *m << ", window at " << *g;
+    EXPECT_EQ(m->y, g->y + Image1Point.y - kFrame) << "menu at " << *m << ", window at " << *g;
+    input().key("Escape");
+    EXPECT_TRUE(waitUntil([&] { return openMenus(x(), app).empty(); }));
+
+    ASSERT_TRUE(quit(app).has_value());
+    SettingsFile saved;
+    saved.top = g->y, saved.left = g->x;
+    EXPECT_EQ(app.settingsText(), saved.text());
+}
+
+TEST_F(WindowOnDesktop, StaysOffTheTaskbarAndOutOfTheWindowSwitcher)
+{
+    const Image before = settledPanelImage();
+    SettingsFile s;
+    s.left = 100, s.top = 300;
+    App app(desktop(), s.options());
+    const WindowId w = app.window();
+    ASSERT_TRUE(dialShows(w, kDefaultDial));
+    EXPECT_TRUE(waitUntil([&] { return x().skipsTaskbar(w) && x().skipsPager(w); }));
+    // Only paces the look: the panel has had time to add a button for it.
+    EXPECT_FALSE(waitUntil([&] { return !taskListAsBefore(before); }, 2s)) << "the panel lists the clock";
+
+    // Two windows of another program, each listed; the clock was active between them.
+    App first(desktop(), probeWindow({600, 300, 200, 150}, "Velmora-first"));
+    EXPECT_TRUE(waitUntil([&] { return !taskListAsBefore(before); })) << "the panel lists no window at all";
+    input().activate(first.window());
+    input().activate(w);
+    App second(desktop(), probeWindow({600, 600, 200, 150}, "Velmora-second"));
+    input().activate(second.window());
+    // The pointer out of the switcher's way: xfwm4's switcher picks the entry under the
+    // pointer when Alt goes up.
+    input().moveMouse(1270, 1000);
+    // Only paces the keys: xfwm4 can miss a switcher key pressed while it is still
+    // taking in a focus change.
+    std::this_thread::sleep_for(500ms);
+    // One step back in the switcher passes over the clock to the first window. Alt is
+    // held a moment, as a hand does: the switcher picks its window when Alt goes up.
+    input().keyDown("alt");
+    input().key("Tab");
+    std::this_thread::sleep_for(300ms);
+    input().keyUp("alt");
+    EXPECT_TRUE(waitUntil([&] { return x().activeWindow() == first.window(); }))
+        << "active after Alt+Tab: " << x().activeWindow().value_or(0) << "; the clock is " << w << ", the first "
+        << first.window() << ", the second " << second.window();
+}
+
+TEST_F(WindowOnDesktop, StaysOnTopOnAndOff)
+{
+    SettingsFile s;
+    s.left = 100, s.top = 300;
+    App app(desktop(), s.options());
+    const WindowId w = app.window();
+    ASSERT_TRUE(dialShows(w, kDefaultDial));
+    const auto [dx, dy] = onScreen(w, Image1Dial);
+
+    clickWindow(w, centre(CheckBox1));
+    EXPECT_TRUE(waitUntil([&] { return x().isAbove(w); }));
+    App other(desktop(), probeWindow({50, 250, 500, 300}));
+    input().activate(other.window());
+    EXPECT_TRUE(waitUntil([&] { return stackedAbove(w, other.window()); }));
+    EXPECT_EQ(screenPixel(dx, dy), kDefaultDial) << "the clock is covered";
+
+    clickWindow(w, centre(CheckBox1));
+    EXPECT_TRUE(waitUntil([&] { return !x().isAbove(w); }));
+    input().activate(other.window());
+    EXPECT_TRUE(showsColour(dx, dy, kProbeColour)) << "the other window does not cover the clock";
+    EXPECT_TRUE(stackedAbove(other.window(), w));
+}
+
+// The round window as the compositor shows it: the dial inside the circle, the window
+// beneath in the square's corners and where the wide layout was.
+struct RoundCase {
+    const char* name;
+    int startWaid;  // 0: starts round; 1: starts wide and is double-clicked round
+};
+
+TEST_F(WindowOnDesktop, TheRoundLayoutLooksRound)
+{
+    for (const RoundCase c : {RoundCase{"at start", 0}, RoundCase{"after a double-click", 1}}) {
+        SCOPED_TRACE(c.name);
+        App below(desktop(), probeWindow({150, 350, 500, 250}));
+        SettingsFile s;
+        s.left = 200, s.top = 400, s.stay = 1, s.waid = c.startWaid;
+        App app(desktop(), s.options());
+        const WindowId w = app.window();
+        if (c.startWaid) {
+            ASSERT_TRUE(dialShows(w, kDefaultDial));
+            const auto [px, py] = onScreen(w, Image1Point);
+            input().moveMouse(px, py);
+            input().doubleClick();
+        }
+        ASSERT_TRUE(standsAt(w, {200, 400, 107, 107})) << shown(where(w));
+        // The hands and numerals cover some of it, the dial most.
+        EXPECT_TRUE(waitUntil([&] { return screen({200 + 25, 400 + 25, 60, 60}).count(kDefaultDial) > 1800; }))
+            << "no dial inside the circle";
+        struct Point {
+            const char* what;
+            int x, y;
+        };
+        const Point beneath[] = {
+            {"top-left corner", 2, 2},     {"top-right corner", 104, 2},      {"bottom-left corner", 2, 104},
+            {"bottom-right corner", 104, 104}, {"right of the circle", 150, 50}, {"where the wide layout was", 300, 120},
+        };
+        // One picture for all the points (on Wayland each is a whole screenshot).
+        const Rect area{200, 400, 320, 130};
+        Image seen;
+        const bool round = waitUntil([&] {
+            seen = screen(area);
+            return std::all_of(std::begin(beneath), std::end(beneath),
+                               [&](const Point& p) { return seen.at(p.x, p.y) == kProbeColour; });
+        });
+        EXPECT_TRUE(round);
+        for (const Point& p : beneath)
+            EXPECT_EQ(seen.at(p.x, p.y), kProbeColour) << p.what;
+    }
+}
+
+struct DragCase {
+    const char* name;
+    bool aboutFirst;
+};
+
+TEST_F(WindowOnDesktop, DragsFollowThePointerAlsoAfterTheAboutWindow)
+{
+    for (const DragCase c : {DragCase{"fresh", false}, DragCase{"after About", true}}) {
+        SCOPED_TRACE(c.name);
+        SettingsFile s;
+        s.left = 100, s.top = 200;
+        App app(desktop(), s.options());
+        const WindowId w = app.window();
+        ASSERT_TRUE(dialShows(w, kDefaultDial));
+        if (c.aboutFirst) {
+            clickWindow(w, centre(BitBtn1));
+            const auto about = waitForValue<WindowId>([&]() -> std::optional<WindowId> {
+                for (WindowId o : x().clientList())
+                    if (o != w && x().pid(o) == app.pid() && x().isViewable(o)) return o;
+                return std::nullopt;
+            });
+            ASSERT_TRUE(about.has_value()) << "no About window";
+            input().activate(*about);
+            input().key("alt+F4");
+            ASSERT_TRUE(waitUntil([&] { return !x().isViewable(*about); })) << "the About window stays";
+        }
+        dragWindow(w, Background, 100, 60);
+        if (HasFailure()) break;  // the next drag would start from a wrong place
+        dragWindow(w, Image1Point, 150, 120);
+    }
+}
+
+}  // namespace
+}  // namespace zentik::e2e
