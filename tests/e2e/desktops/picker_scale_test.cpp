@@ -21,8 +21,14 @@ TEST_F(PickerOnDesktop, ThePenButtonPicksTheColourUnderThePointerIntoTheDial)
     clickWindow(w, centre(bbtnpen));
     input().moveMouse(800, 575);
     EXPECT_TRUE(dialShows(w, kProbeColour)) << "the dial did not take the colour under the pointer";
-    // Off again: the colour stays where the pointer goes next.
-    clickWindow(w, centre(bbtnpen));
+    // Off again with the space key, as a user stops it (a click on the pen button would
+    // let the picker sample the button on the way there): the colour stays where the
+    // pointer goes next.
+    input().key("space");
+    ASSERT_TRUE(waitUntil([&] {
+        const auto g = where(w);
+        return g && screen({g->x + StatusBar1Right.x, g->y + StatusBar1Right.y, 1, 1}).at(0, 0) != Rgb{255, 255, 0};
+    })) << "the space key did not stop the picker";
     input().moveMouse(1000, 900);
     EXPECT_TRUE(dialShows(w, kProbeColour));
     ASSERT_TRUE(quit(app).has_value());
