@@ -3,14 +3,21 @@
 #   bash scripts/test.sh              the normal build in build/
 #   bash scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/,
 #                                     logic and widget tests
+#   bash scripts/test.sh --desktops   the same cases on the real desktops (Xfce, KDE Plasma), one
+#                                     desktop at a time; not in the default run yet: some of their
+#                                     cases still fail now and then on these desktops
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --tests
 
 build=build
 config=(-DZENTIK_WERROR=ON -DZENTIK_TESTS=ON -DZENTIK_BENCHMARKS=ON)
-select=()
-if [ "${1:-}" = "--sanitize" ]; then
+select=(-LE desktops)
+jobs=$(nproc)
+if [ "${1:-}" = "--desktops" ]; then
+  select=(-L desktops)
+  jobs=1
+elif [ "${1:-}" = "--sanitize" ]; then
   build=build-asan
   config+=(-DZENTIK_SANITIZE=ON -DZENTIK_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug)
   # The number-path comparison walks millions of instants: minutes of work under the
@@ -23,4 +30,4 @@ fi
 cmake -S . -B "$build" "${config[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
-ctest --output-on-failure -j"$(nproc)" --timeout 300 "${select[@]}"
+ctest --output-on-failure -j"$jobs" --timeout 300 "${select[@]}"
