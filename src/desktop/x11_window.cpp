@@ -1,6 +1,8 @@
 #include "desktop/x11_window.h"
 
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QScreen>
 #include <QWindow>
 
@@ -137,6 +139,69 @@ void setSkipTaskbarAndPager(QWidget* window, bool skip)
 }
 
 } // namespace
+
+bool onXwayland()
+{
+    Display* dpy = display();
+    if (!dpy)
+        return false;
+    int opcode = 0, event = 0, error = 0;
+    if (XQueryExtension(dpy, "XWAYLAND", &opcode, &event, &error))
+        return true;
+    // Before Xwayland 23 there is no such extension; its outputs are named XWAYLAND0, ...
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [](const QScreen* s) { return s->name().startsWith(QLatin1String("XWAYLAND")); });
+}
+
+bool withdrawn(QWidget* window)
+{
+    Display* dpy = display();
+    if (!dpy || !window)
+        return true;
+    const Window w = nativeWindow(window);
+    if (isMapped(dpy, w))
+        return false;
+    const Atom wmState = XInternAtom(dpy, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool gone = true;
+    if (XGetWindowProperty(dpy, w, wmState, 0, 2, False, wmState, &type, &format, &count, &after, &data) == Success
+        && type == wmState && format == 32 && count >= 1)
+        gone = reinterpret_cast<const long*>(data)[0] == WithdrawnState;
+    if (data)
+        XFree(data);
+    return gone;
+}
+
+namespace {
+
+constexpr int WithdrawPollMs = 10;
+constexpr int WithdrawTries = 50;
+
+void pollWithdrawn(QPointer<QWidget> window, std::function<void()> then, int triesLeft)
+{
+    if (!window)
+        return;
+    if (triesLeft > 0 && !withdrawn(window)) {
+        QTimer::singleShot(WithdrawPollMs, window, [window, then = std::move(then), triesLeft]() mutable {
+            pollWithdrawn(window, std::move(then), triesLeft - 1);
+        });
+        return;
+    }
+    then();
+}
+
+} // namespace
+
+void whenWithdrawn(QWidget* window, std::function<void()> then)
+{
+    QTimer::singleShot(0, window, [window = QPointer<QWidget>(window), then = std::move(then)]() mutable {
+        pollWithdrawn(window, std::move(then), WithdrawTries);
+    });
+}
 
 void skipTaskbarAndPager(QWidget* window)
 {

@@ -5,12 +5,26 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace zentik::x11 {
 
 // True when the program runs on an X server (xcb platform).
 bool available();
+
+// True when the X server is Xwayland: a Wayland compositor shows the windows.
+bool onXwayland();
+
+// True once a hidden window is withdrawn for the window manager too (ICCCM WM_STATE
+// gone or WithdrawnState): a map request from then on is the manager's to take in anew.
+bool withdrawn(QWidget* window);
+
+// Calls `then` from the event loop once the just hidden window is withdrawn (or after half
+// a second without). For a window mapped again with a new outline, type or state: KWin
+// takes a map request that reaches it before the withdrawal as the same showing, and
+// keeps the old ones. Not called if the window is gone by then.
+void whenWithdrawn(QWidget* window, std::function<void()> then);
 
 // Keeps the window off taskbars and pagers (_NET_WM_STATE_SKIP_TASKBAR/_PAGER).
 // On a withdrawn window the property is written for the window manager to read when

@@ -552,6 +552,9 @@ void Tformmein::pmSaishouClick()
 
 void Tformmein::TaskTrayMini1MouseDown()
 {
+    // Minimised as a listed window when no tray host showed the icon; one may have since.
+    if (isMinimized())
+        showNormal();
     show();
     raise();
     activateWindow();
@@ -571,6 +574,22 @@ void Tformmein::waidsinpl()
         setMask(QRegion(QRect(5, 5, 100, 100), QRegion::Ellipse));
         setFixedSize(SimpleSize);
         ui_.client->resize(SimpleSize.width() - 2 * FrameWidth, SimpleSize.height() - 2 * FrameWidth);
+        // KWin on Wayland keeps showing a shown X window through the outline it had before
+        // it shrank (a square with the wide layout's edges); it takes the circle only from
+        // a window it maps. So the window is withdrawn and mapped again, as itself.
+        if (isVisible() && x11::onXwayland()) {
+            remapping_ = true;
+            const QPoint place = pos();
+            hide();
+            x11::whenWithdrawn(this, [this, place] {
+                if (isVisible())
+                    return;
+                // Letting go, the window manager may leave the window elsewhere (KWin: at 0,0).
+                if (pos() != place)
+                    move(place);
+                show();
+            });
+        }
     }
 }
 
@@ -663,7 +682,10 @@ void Tformmein::showEvent(QShowEvent* event)
     // The window manager dropped the window's states when it was withdrawn.
     x11::skipTaskbarAndPager(this);
     x11::setAbove(this, stay_);
-    FormShow();
+    if (remapping_)
+        remapping_ = false; // mapped again for its new outline: still the same showing
+    else
+        FormShow();
     // Some window managers leave Qt with a stale position right after mapping, and some
     // place the window elsewhere than asked (below a panel) without Qt noticing;
     // settling the position once more from the event loop puts Qt right.

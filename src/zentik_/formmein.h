@@ -161,6 +161,7 @@ private:
     // The logic's views of the window, each made once.
     ProgramSettings settings_{colour_.baniro, colour_.mojiro, SavedTop_, SavedLeft_, stay_, waid_};
     bool everShown_ = false;
+    bool remapping_ = false; // withdrawn and mapped again by the switch to the round layout
     std::unique_ptr<SettingsWindow> settingsWindow_;
     std::unique_ptr<QtScrollBar> redBar_, greenBar_, blueBar_;
     std::unique_ptr<QtTextBox> rgb16Box_, bgrBox_, rgb10Box_, rgb100Box_;

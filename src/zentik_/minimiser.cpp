@@ -22,10 +22,16 @@ Minimiser::Minimiser(QWidget* window, std::function<bool()> trayReachable, std::
 
 bool Minimiser::iconDocked(QtTaskTray* tray)
 {
-    if (!tray || !QSystemTrayIcon::isSystemTrayAvailable())
+    if (!tray)
         return false;
     const QSystemTrayIcon* icon = tray->trayIcon();
-    return icon && icon->isVisible();
+    if (!icon || !icon->isVisible())
+        return false;
+    // Qt's own answer stays yes while a StatusNotifierWatcher runs, also when the host
+    // that draws the icons (Plasma's panel) has gone or never came; then nothing shows it.
+    if (QtTrayShell::statusNotifierWatcherPresent())
+        return QtTrayShell::onStatusNotifierHost();
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void Minimiser::minimise()
@@ -42,7 +48,10 @@ void Minimiser::minimise()
     // withdrawn and mapped again, straight into the minimised state.
     window_->hide();
     makeOrdinary();
-    window_->showMinimized();
+    x11::whenWithdrawn(window_, [this] {
+        if (!window_->isVisible())
+            window_->showMinimized();
+    });
 }
 
 void Minimiser::makeOrdinary()
@@ -94,7 +103,10 @@ bool Minimiser::eventFilter(QObject* watched, QEvent* event)
                 return;
             window_->hide();
             restoreUsualKind();
-            window_->show();
+            x11::whenWithdrawn(window_, [this] {
+                if (!window_->isVisible())
+                    window_->show();
+            });
         });
     }
     return QObject::eventFilter(watched, event);

@@ -399,7 +399,8 @@ TEST_F(FormmeinTest, MinimiseWithoutATrayHostKeepsTheWindowReachable)
     auto f = make();
     f->show();
     f->pmSaishouClick();
-    EXPECT_TRUE(f->isVisible()) << "hidden with nothing to bring it back";
+    // Mapped again minimised from the event loop, once the window manager has let go.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->isVisible(); })) << "hidden with nothing to bring it back";
     EXPECT_TRUE(f->isMinimized());
     f->showNormal();
     EXPECT_FALSE(f->isMinimized());

@@ -138,23 +138,28 @@ TEST_F(WindowOnDesktop, StaysOnTopOnAndOff)
 // beneath in the square's corners and where the wide layout was.
 struct RoundCase {
     const char* name;
-    int startWaid;  // 0: starts round; 1: starts wide and is double-clicked round
+    int doubleClicks;  // 0: starts round; otherwise starts wide and is switched this often
 };
 
 TEST_F(WindowOnDesktop, TheRoundLayoutLooksRound)
 {
-    for (const RoundCase c : {RoundCase{"at start", 0}, RoundCase{"after a double-click", 1}}) {
+    for (const RoundCase c : {RoundCase{"at start", 0}, RoundCase{"after a double-click", 1},
+                              RoundCase{"after three layout switches", 3}}) {
         SCOPED_TRACE(c.name);
         App below(desktop(), probeWindow({150, 350, 500, 250}));
         SettingsFile s;
-        s.left = 200, s.top = 400, s.stay = 1, s.waid = c.startWaid;
+        s.left = 200, s.top = 400, s.stay = 1, s.waid = c.doubleClicks > 0;
         App app(desktop(), s.options());
         const WindowId w = app.window();
-        if (c.startWaid) {
+        if (c.doubleClicks) {
             ASSERT_TRUE(dialShows(w, kDefaultDial));
+        }
+        for (int i = 1; i <= c.doubleClicks; ++i) {
             const auto [px, py] = onScreen(w, Image1Point);
             input().moveMouse(px, py);
             input().doubleClick();
+            const Rect expected = i % 2 ? Rect{200, 400, 107, 107} : Rect{200, 400, 370, 153};
+            ASSERT_TRUE(standsAt(w, expected)) << "after double-click " << i << ": " << shown(where(w));
         }
         ASSERT_TRUE(standsAt(w, {200, 400, 107, 107})) << shown(where(w));
         // The hands and numerals cover some of it, the dial most.
