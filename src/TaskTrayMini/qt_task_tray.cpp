@@ -1,6 +1,6 @@
 #include "TaskTrayMini/qt_task_tray.h"
 
-#include "desktop/host_menu_point.h"
+#include "desktop/host_requests.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -143,10 +143,10 @@ void QtTrayShell::Add(const NotifyIconData& data, const TIcon& icon)
         for (std::int32_t mouseMessage : mouseMessages(reason))
             SendTrayMessage(hWnd, message, uID, mouseMessage);
     });
-    if (exported_ && onStatusNotifierHost()) {
-        watchHostMenuRequests();
+    if (statusNotifierWatcherPresent())
+        watchHostRequests(); // before the icon shows: the host asks at once
+    if (exported_ && onStatusNotifierHost())
         raw->icon->setContextMenu(exported_);
-    }
     raw->icon->show();
     entries_.push_back(std::move(entry));
 }
@@ -158,19 +158,35 @@ void QtTrayShell::setExportedMenu(QMenu* menu)
     // comes before the icon and its D-Bus questions.
     if (entries_.empty() || !onStatusNotifierHost())
         return;
-    watchHostMenuRequests();
+    watchHostRequests();
     for (const auto& entry : entries_)
         entry->icon->setContextMenu(menu);
 }
 
-bool QtTrayShell::onStatusNotifierHost()
+namespace {
+const QString StatusNotifierWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+}
+
+bool QtTrayShell::statusNotifierWatcherPresent()
 {
     // The question Qt asks when it makes a tray icon, asked the same way.
     QDBusConnection bus = QDBusConnection::sessionBus();
-    const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
-    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(watcher))
+    return bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(StatusNotifierWatcher);
+}
+
+bool QtTrayShell::onStatusNotifierHost()
+{
+    if (!statusNotifierWatcherPresent())
         return false;
-    QDBusInterface properties(watcher, QStringLiteral("/StatusNotifierWatcher"), watcher, bus);
+    // Watchers (KDE's among them) go on answering yes once a host has come, also after it
+    // has gone; the hosts that asked the icon for its looks are the ones that show it.
+    const QStringList peers = iconPeers();
+    if (!peers.isEmpty()) {
+        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+        return std::any_of(peers.begin(), peers.end(), [bus](const QString& p) { return bus->isServiceRegistered(p); });
+    }
+    QDBusInterface properties(StatusNotifierWatcher, QStringLiteral("/StatusNotifierWatcher"), StatusNotifierWatcher,
+                              QDBusConnection::sessionBus());
     return properties.property("IsStatusNotifierHostRegistered").toBool();
 }
 

@@ -54,6 +54,9 @@ public:
     // Whether Qt shows icons as StatusNotifierItems: a watcher with a host is on the
     // session bus.
     static bool onStatusNotifierHost();
+    // Whether a StatusNotifierWatcher is on the session bus: Qt then shows its icons as
+    // StatusNotifierItems, which only a registered host puts on screen.
+    static bool statusNotifierWatcherPresent();
 
     // The mouse messages one activation stands for: a click of the left button
     // is a press and a release, the context request a right release; a double

@@ -1,7 +1,7 @@
-#include "desktop/host_menu_point.h"
+#include "desktop/host_requests.h"
 
 #include <QDBusMessage>
-#include <QString>
+#include <QStringList>
 
 // QtDBus calls these hooks with every method call that reaches an object of the
 // program, in the main thread and before the object itself sees it.
@@ -12,11 +12,26 @@ namespace zentik {
 namespace {
 
 std::optional<QPoint> requested;
+QStringList peers;
+constexpr qsizetype MaxPeers = 8;
+
+bool toTheIcon(const QDBusMessage& message)
+{
+    // Qt's icon lives at /StatusNotifierItem, its menu at /MenuBar.
+    return message.path() == QLatin1String("/StatusNotifierItem") || message.path() == QLatin1String("/MenuBar");
+}
 
 void noteRequest(const QDBusMessage& message)
 {
-    if (message.type() != QDBusMessage::MethodCallMessage
-        || message.interface() != QLatin1String("org.kde.StatusNotifierItem")
+    if (message.type() != QDBusMessage::MethodCallMessage || !toTheIcon(message))
+        return;
+    const QString peer = message.service();
+    if (!peer.isEmpty() && !peers.contains(peer)) {
+        peers.append(peer);
+        if (peers.size() > MaxPeers)
+            peers.removeFirst();
+    }
+    if (message.interface() != QLatin1String("org.kde.StatusNotifierItem")
         || message.member() != QLatin1String("ContextMenu"))
         return;
     const QList<QVariant> args = message.arguments();
@@ -26,13 +41,18 @@ void noteRequest(const QDBusMessage& message)
 
 } // namespace
 
-void watchHostMenuRequests()
+void watchHostRequests()
 {
     static const bool watching = [] {
         qDBusAddSpyHook(noteRequest);
         return true;
     }();
     (void)watching;
+}
+
+QStringList iconPeers()
+{
+    return peers;
 }
 
 std::optional<QPoint> takeHostMenuPoint()

@@ -206,13 +206,18 @@ std::optional<std::pair<int, int>> OnDesktop::newTrayIcon(const Image& before)
 Image OnDesktop::settledPanelImage()
 {
     Image last = panelImage();
+    // A desktop just started may not have drawn its panel yet (Plasma's comes seconds
+    // after its tray host answers): one colour all over is no panel.
+    const auto drawn = [](const Image& i) {
+        return std::any_of(i.pixels.begin(), i.pixels.end(), [&](const Rgb& p) { return !(p == i.pixels.front()); });
+    };
     // Only paces the look; a panel that never settles fails the comparisons after it.
     waitUntil([&] {
         std::this_thread::sleep_for(300ms);
         Image now = panelImage();
         const bool same = !changedArea(last, now).has_value();
         last = std::move(now);
-        return same;
+        return same && drawn(last);
     });
     return last;
 }

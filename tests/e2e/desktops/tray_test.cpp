@@ -159,35 +159,40 @@ TEST_F(TrayOnDesktop, AHostsContextMenuCallOpensTheMenuAtThatPoint)
 }
 
 // The tray host goes away (its panel ends) while the window is hidden in it: the window
-// must come back rather than be lost. The panel ends with the desktop: one of its own.
-TEST(TrayHostGoneOnItsOwnDesktop, TheHiddenWindowComesBack)
-{
-    stopSharedDesktop();
-    std::unique_ptr<Desktop> own;
-    try {
-        own = std::make_unique<Desktop>(rowOptions());
-    } catch (const std::exception& e) {
-        FAIL() << e.what();
+// must come back rather than be lost. The desktop is not shared on after that.
+class TrayHostGoneOnDesktop : public OnDesktop {
+protected:
+    void TearDown() override
+    {
+        OnDesktop::TearDown();
+        stopSharedDesktop();
     }
+};
+
+TEST_F(TrayHostGoneOnDesktop, TheHiddenWindowComesBack)
+{
+    const Image before = settledPanelImage();
     SettingsFile s;
     s.left = 300, s.top = 200;
-    App app(*own, s.options());
-    const auto menu = openClockMenu(*own, app);
+    App app(desktop(), s.options());
+    ASSERT_TRUE(dialShows(app.window(), kDefaultDial));
+    // Hidden in the icon, as a person hides it: once the icon shows.
+    ASSERT_TRUE(newTrayIcon(before).has_value()) << "no icon in the notification area";
+    const auto menu = openClockMenu(desktop(), app);
     ASSERT_TRUE(menu.has_value()) << "no menu on the clock";
-    ASSERT_TRUE(chooseFirstItem(*own, *menu));
+    ASSERT_TRUE(chooseFirstItem(desktop(), *menu));
     ASSERT_TRUE(app.waitForNoWindow()) << "最小化 left the window shown";
 
     const char* host = "trayer";
-    if (own->options().kind == DesktopKind::Xfce) host = "xfce4-panel";
-    if (own->options().kind == DesktopKind::Kde) host = "plasmashell";
-    const pid_t panel = own->pidOf(host);
+    if (desktop().options().kind == DesktopKind::Xfce) host = "xfce4-panel";
+    if (desktop().options().kind == DesktopKind::Kde) host = "plasmashell";
+    const pid_t panel = desktop().pidOf(host);
     ASSERT_GT(panel, 0);
     ASSERT_EQ(kill(panel, SIGTERM), 0);
     ASSERT_TRUE(waitUntil([&] { return !processRunning(panel); })) << "the tray host stays";
     const auto back = app.waitForWindow();
     ASSERT_TRUE(back.has_value()) << "the window stays hidden with no tray host to bring it back";
-    EXPECT_TRUE(waitUntil([&] { return own->x().geometry(*back) == Rect{300, 200, 370, 153}; }))
-        << shown(own->x().geometry(*back));
+    EXPECT_TRUE(standsAt(*back, {300, 200, 370, 153})) << shown(where(*back));
 }
 
 TEST_F(NoTrayOnDesktop, MinimiseLeavesAListedMinimisedWindowThatComesBack)

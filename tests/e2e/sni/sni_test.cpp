@@ -1,5 +1,5 @@
 // The tray icon on a StatusNotifierItem host (KDE, GNOME's AppIndicator extension):
-// a private D-Bus with a stand-in watcher makes Qt show the icon as an item, and the
+// a private D-Bus with a stand-in watcher and host makes Qt show the icon as an item, and the
 // host's requests come with dbus-send. The host's ContextMenu request returns at once
 // and the menu opens after it; Activate shows the hidden window, as a left click does.
 #include "support/e2e.h"
@@ -56,6 +56,8 @@ protected:
 
     void TearDown() override
     {
+        host.~Spawned();
+        host.pid = 0;
         watcher.~Spawned();
         watcher.pid = 0;
         daemon.~Spawned();
@@ -133,10 +135,20 @@ protected:
         return items;
     }
 
+    // A host that shows the item, as a desktop's panel does (it reads the item's looks);
+    // it stays until `host` is ended.
+    void showIcon(const std::string& service)
+    {
+        host.pid = spawnProcess({ZENTIK_E2E_SNI_WATCHER, "host", service},
+                                environmentWith({"DBUS_SESSION_BUS_ADDRESS=" + bus}), dir / "host.log");
+        ASSERT_TRUE(waitUntil([&] { return readAll(dir / "host.log").find("shown\n") != std::string::npos; }))
+            << readAll(dir / "host.log");
+    }
+
     Desktop desktop{DesktopOptions{.tray = false}};
     std::filesystem::path dir;
     std::string bus;
-    Spawned daemon, watcher;
+    Spawned daemon, watcher, host;
 };
 
 TEST_F(SniTest, ContextMenuReturnsAtOnceThenTheMenuOpensAndActivateShowsTheWindow)
@@ -146,6 +158,7 @@ TEST_F(SniTest, ContextMenuReturnsAtOnceThenTheMenuOpensAndActivateShowsTheWindo
     App app(desktop, options);
     const auto service = item();
     ASSERT_TRUE(service.has_value()) << "no item registered: " << readAll(dir / "watcher.log") << app.output();
+    ASSERT_NO_FATAL_FAILURE(showIcon(*service));
     EXPECT_TRUE(openMenus(desktop.x(), app).empty());
 
     const CommandResult context = ask(*service, "ContextMenu");
@@ -173,6 +186,7 @@ TEST_F(SniTest, TheClocksMenuIsExportedOverDBusAndItsMinimiseItemWorksFromTheHos
     App app(desktop, options);
     const auto service = item();
     ASSERT_TRUE(service.has_value()) << "no item registered: " << readAll(dir / "watcher.log") << app.output();
+    ASSERT_NO_FATAL_FAILURE(showIcon(*service));
 
     // Hosts that draw menus themselves read it from the item's Menu path.
     std::string path;
@@ -203,6 +217,7 @@ TEST_F(SniTest, ContextMenuOpensTheProgramsMenuAtTheHostsPoint)
     App app(desktop, options);
     const auto service = item();
     ASSERT_TRUE(service.has_value()) << "no item registered: " << readAll(dir / "watcher.log") << app.output();
+    ASSERT_NO_FATAL_FAILURE(showIcon(*service));
     desktop.input().moveMouse(20, 900);  // far from the point the host names
 
     const CommandResult context = ask(*service, "ContextMenu");  // at 400, 300
@@ -214,6 +229,32 @@ TEST_F(SniTest, ContextMenuOpensTheProgramsMenuAtTheHostsPoint)
     EXPECT_EQ(place->x, 400) << *place;
     EXPECT_EQ(place->y, 300) << *place;
     desktop.input().key("Escape");
+}
+
+// KDE's watcher goes on saying a host is registered after Plasma's panel, the host, has
+// ended: the window hidden in the icon must come back all the same.
+TEST_F(SniTest, WhenTheHostShowingTheIconEndsTheHiddenWindowComesBack)
+{
+    AppOptions options;
+    options.env = {"DBUS_SESSION_BUS_ADDRESS=" + bus};
+    App app(desktop, options);
+    const auto service = item();
+    ASSERT_TRUE(service.has_value()) << "no item registered: " << readAll(dir / "watcher.log") << app.output();
+    ASSERT_NO_FATAL_FAILURE(showIcon(*service));
+
+    const auto menu = openClockMenu(desktop, app);
+    ASSERT_TRUE(menu.has_value()) << "no menu on the clock";
+    ASSERT_TRUE(chooseFirstItem(desktop, *menu));
+    ASSERT_TRUE(app.waitForNoWindow()) << "最小化 left the window shown";
+    // Hidden in the icon, not minimised as a listed window: the host shows the icon.
+    for (WindowId w : desktop.x().clientList())
+        EXPECT_NE(desktop.x().pid(w), app.pid()) << "a window of the program stays listed";
+
+    ASSERT_EQ(::kill(-host.pid, SIGTERM), 0);
+    host.pid = 0;
+    const auto back = app.waitForWindow();
+    ASSERT_TRUE(back.has_value()) << "the window stays hidden in an icon no host shows";
+    EXPECT_TRUE(desktop.x().isViewable(*back));
 }
 
 }  // namespace

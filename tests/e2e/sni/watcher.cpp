@@ -1,10 +1,15 @@
 // A stand-in StatusNotifierWatcher with a host registered, on the session bus it is
 // given (a private bus of the test): enough for Qt to show its tray icon as a
-// StatusNotifierItem. Prints "item SERVICE" for every item that registers.
-//   zentik-sni-watcher        (DBUS_SESSION_BUS_ADDRESS names the bus)
+// StatusNotifierItem. Prints "item SERVICE" for every item that registers. Like KDE's
+// watcher, it goes on saying a host is registered whatever becomes of the host.
+//   zentik-sni-watcher                (DBUS_SESSION_BUS_ADDRESS names the bus)
+//   zentik-sni-watcher host SERVICE   a host showing the item SERVICE: reads its looks
+//                                     (GetAll), prints "shown", stays until ended
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QObject>
 #include <QStringList>
 
@@ -35,9 +40,25 @@ private:
     QStringList items_;
 };
 
+int host(QCoreApplication& app, const QString& item)
+{
+    QDBusInterface properties(item, QStringLiteral("/StatusNotifierItem"),
+                              QStringLiteral("org.freedesktop.DBus.Properties"), QDBusConnection::sessionBus());
+    const QDBusMessage looks = properties.call(QStringLiteral("GetAll"), QStringLiteral("org.kde.StatusNotifierItem"));
+    if (looks.type() != QDBusMessage::ReplyMessage) {
+        std::fprintf(stderr, "zentik-sni-watcher: %s\n", qPrintable(looks.errorMessage()));
+        return 1;
+    }
+    std::printf("shown\n");
+    std::fflush(stdout);
+    return app.exec();
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "host")
+        return host(app, QString::fromLocal8Bit(argv[2]));
     QDBusConnection bus = QDBusConnection::sessionBus();
     Watcher watcher;
     if (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
