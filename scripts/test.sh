@@ -3,16 +3,16 @@
 #   bash scripts/test.sh              the normal build in build/
 #   bash scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/,
 #                                     logic and widget tests
-#   bash scripts/test.sh --desktops   the same cases on the real desktops (Xfce, KDE Plasma), one
-#                                     desktop at a time; not in the default run yet: some of their
-#                                     cases still fail now and then on these desktops
+#   bash scripts/test.sh --desktops   only the cases on the real desktops (Xfce, KDE Plasma, GNOME),
+#                                     one desktop at a time (the default run has them too, each
+#                                     desktop running alone)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --tests
 
 build=build
 config=(-DZENTIK_WERROR=ON -DZENTIK_TESTS=ON -DZENTIK_BENCHMARKS=ON)
-select=(-LE desktops)
+select=()
 jobs=$(nproc)
 if [ "${1:-}" = "--desktops" ]; then
   select=(-L desktops)
