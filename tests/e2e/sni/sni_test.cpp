@@ -12,6 +12,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -56,6 +58,7 @@ protected:
 
     void TearDown() override
     {
+        app_.reset();
         host.~Spawned();
         host.pid = 0;
         watcher.~Spawned();
@@ -145,23 +148,34 @@ protected:
             << readAll(dir / "host.log");
     }
 
+    // The program on the private bus, its item registered and shown by a host.
+    void startShown()
+    {
+        AppOptions options;
+        options.env = {"DBUS_SESSION_BUS_ADDRESS=" + bus};
+        app_ = std::make_unique<App>(desktop, options);
+        const auto registered = item();
+        ASSERT_TRUE(registered.has_value())
+            << "no item registered: " << readAll(dir / "watcher.log") << app_->output();
+        service_ = *registered;
+        ASSERT_NO_FATAL_FAILURE(showIcon(service_));
+    }
+
     Desktop desktop{DesktopOptions{.tray = false}};
     std::filesystem::path dir;
     std::string bus;
     Spawned daemon, watcher, host;
+    std::unique_ptr<App> app_;
+    std::string service_;
 };
 
 TEST_F(SniTest, ContextMenuReturnsAtOnceThenTheMenuOpensAndActivateShowsTheWindow)
 {
-    AppOptions options;
-    options.env = {"DBUS_SESSION_BUS_ADDRESS=" + bus};
-    App app(desktop, options);
-    const auto service = item();
-    ASSERT_TRUE(service.has_value()) << "no item registered: " << readAll(dir / "watcher.log") << app.output();
-    ASSERT_NO_FATAL_FAILURE(showIcon(*service));
+    ASSERT_NO_FATAL_FAILURE(startShown());
+    App& app = *app_;
     EXPECT_TRUE(openMenus(desktop.x(), app).empty());
 
-    const CommandResult context = ask(*service, "ContextMenu");
+    const CommandResult context = ask(service_, "ContextMenu");
     EXPECT_FALSE(context.timedOut) << "ContextMenu waits for the menu to close";
     EXPECT_TRUE(context.ok()) << context.err;
     const auto menu = waitForMenu(desktop.x(), app);
@@ -172,7 +186,7 @@ TEST_F(SniTest, ContextMenuReturnsAtOnceThenTheMenuOpensAndActivateShowsTheWindo
     ASSERT_TRUE(app.waitForNoWindow()) << "the menu's item did not hide the window";
 
     // Activate, the host's left click, brings it back.
-    const CommandResult activate = ask(*service, "Activate");
+    const CommandResult activate = ask(service_, "Activate");
     EXPECT_TRUE(activate.ok()) << activate.err;
     const auto back = app.waitForWindow();
     ASSERT_TRUE(back.has_value()) << "Activate did not show the window";
@@ -181,20 +195,16 @@ TEST_F(SniTest, ContextMenuReturnsAtOnceThenTheMenuOpensAndActivateShowsTheWindo
 
 TEST_F(SniTest, TheClocksMenuIsExportedOverDBusAndItsMinimiseItemWorksFromTheHost)
 {
-    AppOptions options;
-    options.env = {"DBUS_SESSION_BUS_ADDRESS=" + bus};
-    App app(desktop, options);
-    const auto service = item();
-    ASSERT_TRUE(service.has_value()) << "no item registered: " << readAll(dir / "watcher.log") << app.output();
-    ASSERT_NO_FATAL_FAILURE(showIcon(*service));
+    ASSERT_NO_FATAL_FAILURE(startShown());
+    App& app = *app_;
 
     // Hosts that draw menus themselves read it from the item's Menu path.
     std::string path;
-    ASSERT_TRUE(waitUntil([&] { return (path = menuPath(*service)) != "" && path != "/NO_DBUSMENU"; }))
+    ASSERT_TRUE(waitUntil([&] { return (path = menuPath(service_)) != "" && path != "/NO_DBUSMENU"; }))
         << "the item exports no menu: \"" << path << "\"";
     std::vector<std::pair<int, std::string>> items;
-    ASSERT_TRUE(waitUntil([&] { return (items = menuItems(*service, path)).size() >= 4; }))
-        << call(*service, path, "com.canonical.dbusmenu.GetLayout", {"int32:0", "int32:1", "array:string:"}).out;
+    ASSERT_TRUE(waitUntil([&] { return (items = menuItems(service_, path)).size() >= 4; }))
+        << call(service_, path, "com.canonical.dbusmenu.GetLayout", {"int32:0", "int32:1", "array:string:"}).out;
     EXPECT_EQ(items.front().second, "最小化");
     const bool copyMenu = std::any_of(items.begin(), items.end(), [](const auto& i) { return i.second == "コピー"; });
     EXPECT_TRUE(copyMenu) << "no copy submenu among the items";
@@ -202,7 +212,7 @@ TEST_F(SniTest, TheClocksMenuIsExportedOverDBusAndItsMinimiseItemWorksFromTheHos
     EXPECT_TRUE(openMenus(desktop.x(), app).empty());
 
     // The host's click on "最小化" hides the window.
-    const CommandResult clicked = call(*service, path, "com.canonical.dbusmenu.Event",
+    const CommandResult clicked = call(service_, path, "com.canonical.dbusmenu.Event",
                                        {"int32:" + std::to_string(items.front().first), "string:clicked",
                                         "variant:int32:0", "uint32:0"});
     EXPECT_TRUE(clicked.ok()) << clicked.err;
@@ -212,15 +222,11 @@ TEST_F(SniTest, TheClocksMenuIsExportedOverDBusAndItsMinimiseItemWorksFromTheHos
 
 TEST_F(SniTest, ContextMenuOpensTheProgramsMenuAtTheHostsPoint)
 {
-    AppOptions options;
-    options.env = {"DBUS_SESSION_BUS_ADDRESS=" + bus};
-    App app(desktop, options);
-    const auto service = item();
-    ASSERT_TRUE(service.has_value()) << "no item registered: " << readAll(dir / "watcher.log") << app.output();
-    ASSERT_NO_FATAL_FAILURE(showIcon(*service));
+    ASSERT_NO_FATAL_FAILURE(startShown());
+    App& app = *app_;
     desktop.input().moveMouse(20, 900);  // far from the point the host names
 
-    const CommandResult context = ask(*service, "ContextMenu");  // at 400, 300
+    const CommandResult context = ask(service_, "ContextMenu");  // at 400, 300
     ASSERT_TRUE(context.ok()) << context.err;
     const auto menu = waitForMenu(desktop.x(), app);
     ASSERT_TRUE(menu.has_value()) << "no menu opened";
@@ -235,12 +241,8 @@ TEST_F(SniTest, ContextMenuOpensTheProgramsMenuAtTheHostsPoint)
 // ended: the window hidden in the icon must come back all the same.
 TEST_F(SniTest, WhenTheHostShowingTheIconEndsTheHiddenWindowComesBack)
 {
-    AppOptions options;
-    options.env = {"DBUS_SESSION_BUS_ADDRESS=" + bus};
-    App app(desktop, options);
-    const auto service = item();
-    ASSERT_TRUE(service.has_value()) << "no item registered: " << readAll(dir / "watcher.log") << app.output();
-    ASSERT_NO_FATAL_FAILURE(showIcon(*service));
+    ASSERT_NO_FATAL_FAILURE(startShown());
+    App& app = *app_;
 
     const auto menu = openClockMenu(desktop, app);
     ASSERT_TRUE(menu.has_value()) << "no menu on the clock";
