@@ -1,6 +1,7 @@
 #include "desktops/on_desktop.h"
 
 #include "support/click.h"
+#include "support/drag.h"
 
 #include <algorithm>
 #include <climits>
@@ -17,24 +18,6 @@ constexpr int kPlasmaClockWidth = 150;
 constexpr int kPlasmaPanelHeight = 44;
 
 }  // namespace
-
-std::string SettingsFile::text() const
-{
-    auto slot = [](const char* name, const int (&c)[3]) {
-        return std::string("[") + name + "]\nred=" + std::to_string(c[0]) + "\ngreen=" + std::to_string(c[1])
-               + "\nblue=" + std::to_string(c[2]) + "\n";
-    };
-    return slot("baniro", baniro) + slot("mojiro", mojiro) + "[mainform]\ntop=" + std::to_string(top)
-           + "\nleft=" + std::to_string(left) + "\n[formmein]\nstay=" + std::to_string(stay)
-           + "\nwaid=" + std::to_string(waid) + "\n";
-}
-
-AppOptions SettingsFile::options() const
-{
-    AppOptions o;
-    o.settings = text();
-    return o;
-}
 
 AppOptions probeWindow(const Rect& place, const std::string& name)
 {
@@ -111,29 +94,14 @@ std::optional<ExitStatus> OnDesktop::quit(App& app)
 
 void OnDesktop::dragWindow(WindowId w, Spot at, int dx, int dy)
 {
-    const auto before = where(w);
-    ASSERT_TRUE(before.has_value());
-    const auto [sx, sy] = e2e::onScreen(*before, at);
-    input().moveMouse(sx, sy);
-    input().mouseDown();
-    int crept = 0;
-    bool follows = false;
-    while (!follows && crept < 40) {
-        input().moveMouse(sx + ++crept, sy);
-        // Only paces the creeping; the checks below do not depend on it.
-        follows = waitUntil([&] { return where(w).value_or(*before).x != before->x; }, 300ms);
-    }
-    if (!follows) {
-        input().mouseUp();
-        FAIL() << "the window does not follow the drag";
-    }
-    for (int i = 1; i <= 8; ++i) input().moveMouse(sx + crept + (dx - crept) * i / 8, sy + dy * i / 8);
-    input().mouseUp();
-    EXPECT_TRUE(waitUntil([&] { return where(w).value_or(*before).y == before->y + dy; }))
-        << shown(where(w)) << " after a drag by " << dx << "," << dy << " from " << *before;
-    const int behind = before->x + dx - where(w).value_or(*before).x;
-    EXPECT_GE(behind, 0) << "crept " << crept;
-    EXPECT_LT(behind, crept) << "crept " << crept;
+    const WindowDrag drag = dragWindowBy(desktop(), w, at, dx, dy);
+    ASSERT_TRUE(drag.followed) << "the window does not follow the drag";
+    const Rect& before = drag.before;
+    EXPECT_TRUE(waitUntil([&] { return where(w).value_or(before).y == before.y + dy; }))
+        << shown(where(w)) << " after a drag by " << dx << "," << dy << " from " << before;
+    const int behind = before.x + dx - where(w).value_or(before).x;
+    EXPECT_GE(behind, 0) << "crept " << drag.crept;
+    EXPECT_LT(behind, drag.crept) << "crept " << drag.crept;
 }
 
 bool OnDesktop::hasPanel()

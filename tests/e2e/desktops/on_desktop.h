@@ -4,6 +4,7 @@
 
 #include "desktops/desktop_under_test.h"
 #include "support/e2e.h"
+#include "support/settings_file.h"
 #include "support/spots.h"
 
 #include <gtest/gtest.h>
@@ -16,19 +17,6 @@ namespace zentik::e2e {
 
 inline constexpr Rgb kDefaultDial = Rgb::fromHex(0x88CCFF);
 inline constexpr Rgb kProbeColour = Rgb::fromHex(0x2E8B57);  // the probe window's sea green
-
-// A settings file, in the order and form the program writes one.
-struct SettingsFile {
-    int baniro[3] = {136, 204, 255};
-    int mojiro[3] = {17, 153, 17};
-    int top = 0;
-    int left = 0;
-    int stay = 0;
-    int waid = 1;
-
-    std::string text() const;
-    AppOptions options() const;  // the program started with this file
-};
 
 // A plain window of another program at `place`; it reports presses on stdout.
 AppOptions probeWindow(const Rect& place, const std::string& name = "Velmora-probe");

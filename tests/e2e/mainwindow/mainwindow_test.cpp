@@ -3,8 +3,10 @@
 // round shape, dragging, the menu on the clock, staying on top, the taskbar
 // state, and what the quit button writes.
 #include "support/click.h"
+#include "support/drag.h"
 #include "support/e2e.h"
 #include "support/menu.h"
+#include "support/settings_file.h"
 #include "support/spots.h"
 
 #include <gtest/gtest.h>
@@ -33,35 +35,11 @@ constexpr std::string_view kDefaultFile =
     "[baniro]\nred=136\ngreen=204\nblue=255\n[mojiro]\nred=17\ngreen=153\nblue=17\n"
     "[mainform]\ntop=0\nleft=0\n[formmein]\nstay=0\nwaid=1\n";
 
-// A settings file, in the order and form the program writes one.
-struct Settings {
-    int baniro[3] = {136, 204, 255};
-    int mojiro[3] = {17, 153, 17};
-    int top = 0;
-    int left = 0;
-    int stay = 0;
-    int waid = 1;
-
-    std::string text() const
-    {
-        auto slot = [](const char* name, const int (&c)[3]) {
-            return std::string("[") + name + "]\nred=" + std::to_string(c[0]) + "\ngreen=" + std::to_string(c[1])
-                   + "\nblue=" + std::to_string(c[2]) + "\n";
-        };
-        return slot("baniro", baniro) + slot("mojiro", mojiro) + "[mainform]\ntop=" + std::to_string(top)
-               + "\nleft=" + std::to_string(left) + "\n[formmein]\nstay=" + std::to_string(stay)
-               + "\nwaid=" + std::to_string(waid) + "\n";
-    }
-};
+using Settings = SettingsFile;
 
 Rgb rgbOf(const int (&c)[3]) { return {std::uint8_t(c[0]), std::uint8_t(c[1]), std::uint8_t(c[2])}; }
 
-AppOptions withSettings(const Settings& s)
-{
-    AppOptions o;
-    o.settings = s.text();
-    return o;
-}
+AppOptions withSettings(const Settings& s) { return s.options(); }
 
 // A plain window of another program, to lie under or over the clock. It
 // reports every press on stdout as "press BUTTON X Y".
@@ -170,35 +148,17 @@ protected:
         return app.waitForExit();
     }
 
-    // Drags the window by one of its points as a hand does: press, creep right
-    // a pixel at a time until the window follows, travel the rest in steps,
-    // release. The window manager's move is anchored at the press, even where the
-    // program hands it over only at the first motion (on the clock), so the
-    // window ends exactly where the pointer's way takes it.
+    // Drags the window by one of its points as a hand does. The window manager's move is
+    // anchored at the press, even where the program hands it over only at the first
+    // motion (on the clock), so the window ends exactly where the pointer's way takes it.
     void dragWindow(WindowId w, Spot at, int dx, int dy)
     {
-        const auto before = where(w);
-        ASSERT_TRUE(before.has_value());
-        const auto [sx, sy] = e2e::onScreen(*before, at);
-        input().moveMouse(sx, sy);
-        input().mouseDown();
-        int crept = 0;
-        bool follows = false;
-        while (!follows && crept < 40) {
-            input().moveMouse(sx + ++crept, sy);
-            // Only paces the creeping; the checks below do not depend on it.
-            follows = waitUntil([&] { return where(w).value_or(*before).x != before->x; }, 300ms);
-        }
-        if (!follows) {
-            input().mouseUp();
-            FAIL() << "the window does not follow the drag";
-        }
-        for (int i = 1; i <= 8; ++i) input().moveMouse(sx + crept + (dx - crept) * i / 8, sy + dy * i / 8);
-        input().mouseUp();
-        const Rect moved{before->x + dx, before->y + dy, before->width, before->height};
+        const WindowDrag drag = dragWindowBy(desktop, w, at, dx, dy);
+        ASSERT_TRUE(drag.followed) << "the window does not follow the drag";
+        const Rect moved{drag.before.x + dx, drag.before.y + dy, drag.before.width, drag.before.height};
         EXPECT_TRUE(waitUntil([&] { return where(w) == moved; }))
-            << shown(where(w)) << " after a drag by " << dx << "," << dy << " from " << *before << ", crept "
-            << crept;
+            << shown(where(w)) << " after a drag by " << dx << "," << dy << " from " << drag.before << ", crept "
+            << drag.crept;
     }
 
     // Whether window a lies above window b in the window manager's stacking order.
