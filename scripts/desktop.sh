@@ -8,7 +8,8 @@
 #       Starts the desktop and prints shell assignments for eval:
 #       DISPLAY, XDG_RUNTIME_DIR and ZENTIK_DESKTOP_STATE (the state folder,
 #       which holds the process ids, the logs and the runtime folder), and
-#       DBUS_SESSION_BUS_ADDRESS for a desktop with a session bus of its own.
+#       DBUS_SESSION_BUS_ADDRESS: every desktop has a private session bus (a
+#       program without one would have libdbus start a bus that outlives it).
 #       --desktop openbox (the default) is the small test desktop below;
 #       --desktop xfce is Xfce 4.18 on a private session bus: xfconfd,
 #       xfsettingsd, xfwm4 (--compositor on, the default, or off) and
@@ -56,7 +57,7 @@ die() {
 }
 
 usage() {
-  sed -n '6,42s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
+  sed -n '6,43s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
   exit 2
 }
 
@@ -287,7 +288,7 @@ cmd_start() {
     ((!taskbar)) || die "--taskbar: $desktop has a taskbar of its own"
   fi
   local tool
-  for tool in Xvfb xdpyinfo xprop setsid; do
+  for tool in Xvfb xdpyinfo xprop setsid dbus-daemon dbus-send; do
     command -v "$tool" >/dev/null || die "$tool is missing (bash scripts/install-deps.sh)"
   done
   if [[ $desktop == xfce ]]; then
@@ -325,7 +326,8 @@ cmd_start() {
   # Anything that goes wrong from here on takes down what already runs.
   if [[ $desktop == kde ]]; then
     start_kde "$kde_plasma" || { cmd_stop "$state"; exit 1; }
-  elif ! start_xvfb || { [[ $desktop == openbox && -n $dpi ]] && ! set_dpi; } \
+  elif ! start_xvfb || { [[ $desktop == openbox ]] && ! start_session_bus; } \
+    || { [[ $desktop == openbox && -n $dpi ]] && ! set_dpi; } \
     || { [[ $desktop == xfce ]] && ! start_xfce "$compositor" "$xfce_tray"; } \
     || { ((wm)) && ! start_openbox; } || { ((tray)) && ! start_trayer; } || { ((taskbar)) && ! start_taskbar; }; then
     cmd_stop "$state"

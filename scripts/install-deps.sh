@@ -22,6 +22,8 @@ packages=(
   fonts-ipafont-gothic
   # run without a display (scripts/desktop.sh): virtual X server, window manager, tray host
   xvfb xauth openbox trayer xdotool x11-utils imagemagick
+  # run without a display: the virtual desktop's own session bus (dbus-daemon, dbus-send)
+  dbus-daemon dbus-bin
   # run: the toolkit's own texts (edit menus, message box buttons) in Japanese
   qt6-translations-l10n
 )
@@ -44,8 +46,6 @@ if [ "${1:-}" = "--tests" ]; then
     g++-aarch64-linux-gnu qemu-user
     # load rehearsal (scripts/stress-tests.sh)
     stress-ng
-    # a private session bus for the stand-in desktop portal and tray host (dbus-daemon, dbus-send)
-    dbus-daemon dbus-bin
     # the real desktops of the desktop suites (scripts/desktop.sh --desktop): Xfce 4.18; its
     # window manager also places windows below a top panel for the placement test
     xfwm4 xfce4-panel xfce4-settings xfconf

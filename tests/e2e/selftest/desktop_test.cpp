@@ -28,7 +28,10 @@ TEST(Desktop, StartsEveryPartAndStopsExactlyThem)
         names.insert(p.name);
         EXPECT_TRUE(processRunning(p.pid)) << p.name;
     }
-    EXPECT_EQ(names, (std::set<std::string>{"Xvfb", "openbox", "trayer", "watcher"}));
+    EXPECT_EQ(names, (std::set<std::string>{"Xvfb", "dbus-daemon", "openbox", "trayer", "watcher"}));
+    // Its own session bus: a program on it never has libdbus start one that outlives the desktop.
+    EXPECT_EQ(env("DBUS_SESSION_BUS_ADDRESS"), desktop.sessionBus());
+    EXPECT_EQ(desktop.sessionBus(), "unix:path=" + (desktop.runtimeDir() / "bus").string());
     EXPECT_TRUE(std::regex_match(desktop.display(), std::regex(":[0-9]+")));
     EXPECT_EQ(env("DISPLAY"), desktop.display());
     EXPECT_EQ(env("XDG_RUNTIME_DIR"), desktop.runtimeDir().string());
@@ -154,7 +157,7 @@ TEST(Desktop, WithoutWindowManagerStartsABareServer)
     Desktop desktop({.windowManager = false, .tray = false, .screen = "640x480"});
     std::set<std::string> names;
     for (const auto& p : desktop.processes()) names.insert(p.name);
-    EXPECT_EQ(names, (std::set<std::string>{"Xvfb", "watcher"}));
+    EXPECT_EQ(names, (std::set<std::string>{"Xvfb", "dbus-daemon", "watcher"}));
     EXPECT_EQ(desktop.x().screen(), (Rect{0, 0, 640, 480}));
     EXPECT_TRUE(desktop.x().longs(desktop.x().root(), "_NET_SUPPORTING_WM_CHECK").empty());
 }
@@ -222,7 +225,7 @@ TEST(DesktopScript, StopsByItselfWhenTheWatchedProcessEnds)
         pid_t pid;
         while (in >> name >> pid >> ticks) pids.push_back(pid);
     }
-    ASSERT_EQ(pids.size(), 3u);  // Xvfb, openbox, watcher
+    ASSERT_EQ(pids.size(), 4u);  // Xvfb, dbus-daemon, openbox, watcher
     for (pid_t p : pids) EXPECT_TRUE(processRunning(p));
 
     kill(watched, SIGKILL);
