@@ -16,7 +16,30 @@ namespace {
 
 using namespace spots;
 
-using TrayOnDesktop = OnDesktop;
+// The program at 300,200 with its icon in the panel's notification area.
+class TrayOnDesktop : public OnDesktop {
+protected:
+    void TearDown() override
+    {
+        app_.reset();
+        OnDesktop::TearDown();
+    }
+
+    void startWithIcon()
+    {
+        const Image before = settledPanelImage();
+        SettingsFile s;
+        s.left = 300, s.top = 200;
+        app_ = std::make_unique<App>(desktop(), s.options());
+        ASSERT_TRUE(dialShows(app_->window(), kDefaultDial));
+        const auto icon = newTrayIcon(before);
+        ASSERT_TRUE(icon.has_value()) << "no icon in the notification area";
+        icon_ = *icon;
+    }
+
+    std::unique_ptr<App> app_;
+    std::pair<int, int> icon_;  // the icon's middle on the screen
+};
 
 class NoTrayOnDesktop : public OnDesktop {
 protected:
@@ -30,14 +53,8 @@ protected:
 
 TEST_F(TrayOnDesktop, MinimiseHidesTheWindowAndTheIconBringsItBack)
 {
-    const Image before = settledPanelImage();
-    SettingsFile s;
-    s.left = 300, s.top = 200;
-    App app(desktop(), s.options());
-    const WindowId w = app.window();
-    ASSERT_TRUE(dialShows(w, kDefaultDial));
-    const auto icon = newTrayIcon(before);
-    ASSERT_TRUE(icon.has_value()) << "no icon in the notification area";
+    ASSERT_NO_FATAL_FAILURE(startWithIcon());
+    App& app = *app_;
 
     const auto menu = openClockMenu(desktop(), app);
     ASSERT_TRUE(menu.has_value()) << "no menu on the clock";
@@ -45,7 +62,7 @@ TEST_F(TrayOnDesktop, MinimiseHidesTheWindowAndTheIconBringsItBack)
     ASSERT_TRUE(app.waitForNoWindow()) << "最小化 left the window shown";
     EXPECT_TRUE(app.running());
 
-    input().clickAt(icon->first, icon->second);
+    input().clickAt(icon_.first, icon_.second);
     const auto back = app.waitForWindow();
     ASSERT_TRUE(back.has_value()) << "a click on the icon did not bring the window back";
     EXPECT_TRUE(standsAt(*back, {300, 200, 370, 153})) << shown(where(*back));
@@ -54,14 +71,8 @@ TEST_F(TrayOnDesktop, MinimiseHidesTheWindowAndTheIconBringsItBack)
 
 TEST_F(TrayOnDesktop, ARightClickOnTheIconShowsTheProgramsMenuWhoseMinimiseHides)
 {
-    const Image before = settledPanelImage();
-    SettingsFile s;
-    s.left = 300, s.top = 200;
-    App app(desktop(), s.options());
-    const WindowId w = app.window();
-    ASSERT_TRUE(dialShows(w, kDefaultDial));
-    const auto icon = newTrayIcon(before);
-    ASSERT_TRUE(icon.has_value()) << "no icon in the notification area";
+    ASSERT_NO_FATAL_FAILURE(startWithIcon());
+    App& app = *app_;
 
     // The menu may be the program's own window or one the tray host draws from the
     // exported menu: whichever, what appears beside the panel round the icon, and its
@@ -69,10 +80,10 @@ TEST_F(TrayOnDesktop, ARightClickOnTheIconShowsTheProgramsMenuWhoseMinimiseHides
     const Rect p = panel();
     const bool panelOnTop = p.y == 0;
     const Rect whole = x().screen();
-    const Rect around{std::clamp(icon->first - 300, 0, whole.width - 600), panelOnTop ? p.bottom() : p.y - 300, 600,
+    const Rect around{std::clamp(icon_.first - 300, 0, whole.width - 600), panelOnTop ? p.bottom() : p.y - 300, 600,
                       300};
     const Image screenBefore = screen(around);
-    input().moveMouse(icon->first, icon->second);
+    input().moveMouse(icon_.first, icon_.second);
     input().click(3);
     const auto menu = waitForValue<Rect>([&]() -> std::optional<Rect> {
         for (WindowId m : openMenus(x(), app))
@@ -85,7 +96,7 @@ TEST_F(TrayOnDesktop, ARightClickOnTheIconShowsTheProgramsMenuWhoseMinimiseHides
     }, 5s);
     ASSERT_TRUE(menu.has_value()) << "a right-click on the icon showed no menu";
     // At the icon, not somewhere else on the screen.
-    EXPECT_LT(std::abs(menu->x - icon->first), 300) << "menu at " << *menu;
+    EXPECT_LT(std::abs(menu->x - icon_.first), 300) << "menu at " << *menu;
     if (panelOnTop) {
         EXPECT_LT(menu->y, p.bottom() + 30) << "menu at " << *menu;
     } else {
@@ -160,24 +171,20 @@ TEST_F(TrayOnDesktop, AHostsContextMenuCallOpensTheMenuAtThatPoint)
 
 // The tray host goes away (its panel ends) while the window is hidden in it: the window
 // must come back rather than be lost. The desktop is not shared on after that.
-class TrayHostGoneOnDesktop : public OnDesktop {
+class TrayHostGoneOnDesktop : public TrayOnDesktop {
 protected:
     void TearDown() override
     {
-        OnDesktop::TearDown();
+        TrayOnDesktop::TearDown();
         stopSharedDesktop();
     }
 };
 
 TEST_F(TrayHostGoneOnDesktop, TheHiddenWindowComesBack)
 {
-    const Image before = settledPanelImage();
-    SettingsFile s;
-    s.left = 300, s.top = 200;
-    App app(desktop(), s.options());
-    ASSERT_TRUE(dialShows(app.window(), kDefaultDial));
     // Hidden in the icon, as a person hides it: once the icon shows.
-    ASSERT_TRUE(newTrayIcon(before).has_value()) << "no icon in the notification area";
+    ASSERT_NO_FATAL_FAILURE(startWithIcon());
+    App& app = *app_;
     const auto menu = openClockMenu(desktop(), app);
     ASSERT_TRUE(menu.has_value()) << "no menu on the clock";
     ASSERT_TRUE(chooseFirstItem(desktop(), *menu));
