@@ -42,9 +42,11 @@ start_system_bus() {
 # shell_eval JS: runs JS in the shell; prints its result (a JSON text) and succeeds when it
 # ran without an error.
 shell_eval() {
-  local out
+  local out script=${1//\\/\\\\}
+  # Quoted as GVariant text: gdbus would read an argument that parses as one as such.
+  script=${script//\'/\\\'}
   out=$(gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
-    --method org.gnome.Shell.Eval "$1" 2>/dev/null) || return 1
+    --method org.gnome.Shell.Eval "'$script'" 2>/dev/null) || return 1
   [[ $out == "(true, "* ]] || return 1
   out=${out#"(true, '"}
   echo "${out%"')"}"
