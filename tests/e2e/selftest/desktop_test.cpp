@@ -205,6 +205,14 @@ TEST(Desktop, GnomeStartsTheShellWithXwaylandAndStopsExactlyThem)
         const Image piece = desktop.screenImage({290, 440, 20, 20});
         EXPECT_EQ(piece.at(15, 10), Rgb::fromHex(0x2E8B57));
         EXPECT_NE(piece.at(5, 10), Rgb::fromHex(0x2E8B57));
+
+        // Minimised, the window stays mapped on mutter, but is no longer found as shown.
+        ASSERT_TRUE(runCommand({"xdotool", "windowminimize", std::to_string(app.window())}).ok());
+        EXPECT_TRUE(waitUntil([&] { return desktop.x().hasNetWmState(app.window(), "_NET_WM_STATE_HIDDEN"); }));
+        EXPECT_TRUE(desktop.x().isViewable(app.window()));
+        EXPECT_TRUE(app.waitForNoWindow()) << "a minimised window counts as shown";
+        desktop.input().activate(app.window());
+        EXPECT_EQ(app.waitForWindow(), std::optional<WindowId>(app.window())) << "restored, it is not found again";
     }
 
     const auto processes = desktop.processes();

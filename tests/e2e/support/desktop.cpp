@@ -130,6 +130,8 @@ Desktop::Desktop(DesktopOptions options) : options_(options)
         if (!waylandDisplay_.empty()) setenv("WAYLAND_DISPLAY", waylandDisplay_.c_str(), 1);
         x_ = std::make_unique<XConnection>(display_);
         input_ = std::make_unique<Input>(*x_);
+        if (options_.kind == DesktopKind::Gnome)
+            input_->throughCompositor([this](const std::string& script) { return shellEval(script); });
     } catch (...) {
         stop();
         throw;
@@ -156,6 +158,8 @@ std::vector<WindowId> Desktop::searchVisible(const std::string& nameRegex)
     std::istringstream ids(r.out);
     WindowId w;
     while (ids >> w) out.push_back(w);
+    // Mutter keeps a minimised window mapped (its previews stay live): viewable, yet not shown.
+    if (x_) std::erase_if(out, [&](WindowId id) { return x_->hasNetWmState(id, "_NET_WM_STATE_HIDDEN"); });
     return out;
 }
 

@@ -79,7 +79,8 @@ public:
     Input& input() { return *input_; }
 
     // Visible windows whose name matches the regular expression, as
-    // "xdotool search --onlyvisible --name" finds them.
+    // "xdotool search --onlyvisible --name" finds them, less those the window manager
+    // shows minimised (_NET_WM_STATE_HIDDEN; mutter leaves them mapped).
     std::vector<WindowId> searchVisible(const std::string& nameRegex);
     // Polls searchVisible until it finds a window; the first one found.
     std::optional<WindowId> waitForWindow(const std::string& nameRegex, Millis timeout = kWaitTimeout);
