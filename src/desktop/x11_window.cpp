@@ -168,6 +168,38 @@ void forgetMinimised(QWidget* window)
     XFlush(dpy);
 }
 
+WmState wmState(QWidget* window)
+{
+    Display* dpy = display();
+    if (!dpy || !window)
+        return WmState::Unmanaged;
+    const Atom wmStateAtom = XInternAtom(dpy, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    WmState result = WmState::Unmanaged;
+    if (XGetWindowProperty(dpy, nativeWindow(window), wmStateAtom, 0, 2, False, wmStateAtom, &type, &format, &count,
+                           &after, &data)
+            == Success
+        && type == wmStateAtom && format == 32 && count >= 1) {
+        const long value = reinterpret_cast<const long*>(data)[0];
+        result = value == IconicState ? WmState::Minimised : value == NormalState ? WmState::Shown : WmState::Unmanaged;
+    }
+    if (data)
+        XFree(data);
+    return result;
+}
+
+void iconify(QWidget* window)
+{
+    Display* dpy = display();
+    if (!dpy || !window)
+        return;
+    XIconifyWindow(dpy, nativeWindow(window), DefaultScreen(dpy));
+    XFlush(dpy);
+}
+
 void setAbove(QWidget* window, bool above)
 {
     Display* dpy = display();

@@ -230,8 +230,14 @@ TEST_F(NoTrayOnDesktop, MinimiseLeavesAListedMinimisedWindowThatComesBack)
             << "mutter sees " << mutterWindowsOf(app.pid()).value_or("nothing");
     }
 
-    // What the panel's button does: activate it.
-    input().activate(*minimised);
+    // What the panel's button does: activate it. On GNOME the switcher and the overview
+    // do it through the shell.
+    if (gnome) {
+        ASSERT_TRUE(desktop().shellEval("global.get_window_actors().map(a => a.meta_window).filter(w => w.get_pid() == "
+                                        + std::to_string(app.pid()) + ").forEach(w => Main.activateWindow(w))"));
+    } else {
+        input().activate(*minimised);
+    }
     const auto back = app.waitForWindow();
     ASSERT_TRUE(back.has_value()) << "activating the minimised window did not show it";
     EXPECT_TRUE(standsAt(*back, {300, 200, 370, 153})) << shown(where(*back));
