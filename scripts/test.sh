@@ -3,7 +3,7 @@
 #   bash scripts/test.sh              the normal build in build/
 #   bash scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/,
 #                                     logic and widget tests
-#   bash scripts/test.sh --desktops   the same cases on the real desktops (Xfce, KDE Plasma), one
+#   bash scripts/test.sh --desktops   the same cases on the real desktops (Xfce, KDE Plasma, GNOME), one
 #                                     desktop at a time; not in the default run yet: some of their
 #                                     cases still fail now and then on these desktops
 set -euo pipefail
