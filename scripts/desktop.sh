@@ -3,7 +3,7 @@
 # started only after the one before it answers, and stopped again by the exact
 # process ids this script started.
 #
-#   desktop.sh start [--desktop openbox|xfce|kde] [--compositor on|off] [--no-wm] [--no-tray]
+#   desktop.sh start [--desktop openbox|xfce|kde|gnome] [--compositor on|off] [--no-wm] [--no-tray]
 #                    [--taskbar] [--screen WxH] [--dpi N] [--watch PID]
 #       Starts the desktop and prints shell assignments for eval:
 #       DISPLAY, XDG_RUNTIME_DIR and ZENTIK_DESKTOP_STATE (the state folder,
@@ -18,7 +18,11 @@
 #       through xfsettingsd. --desktop kde is KWin (kwin_wayland on a virtual
 #       screen, --dpi as its whole-number scale) with a rootless Xwayland as
 #       DISPLAY and plasmashell (left out with --no-tray), on a private session
-#       bus; it prints WAYLAND_DISPLAY too.
+#       bus; it prints WAYLAND_DISPLAY too. --desktop gnome is GNOME Shell 43
+#       (gnome-shell --headless on a virtual monitor, --dpi 192 as its scale
+#       2) with mutter's Xwayland as DISPLAY, on private session and system
+#       buses; GNOME has no notification area, and without --no-tray the
+#       AppIndicator extension adds one. It prints WAYLAND_DISPLAY too.
 #       With --watch, the desktop stops by itself once PID has ended, so a
 #       caller that is killed outright leaves nothing running. With --taskbar,
 #       a tint2 taskbar runs along the bottom left: every window it lists gets a
@@ -50,6 +54,7 @@ marker=zentik-desktop-state
 source "$here/desktops/session-bus.sh"
 source "$here/desktops/xfce.sh"
 source "$here/desktops/kde.sh"
+source "$here/desktops/gnome.sh"
 
 die() {
   echo "desktop.sh: $*" >&2
@@ -57,7 +62,7 @@ die() {
 }
 
 usage() {
-  sed -n '6,43s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
+  sed -n '6,47s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
   exit 2
 }
 
@@ -265,11 +270,11 @@ set_dpi() {
 }
 
 cmd_start() {
-  local wm=1 tray=1 taskbar=0 watch= desktop=openbox compositor=on xfce_tray=0 kde_plasma=0
+  local wm=1 tray=1 taskbar=0 watch= desktop=openbox compositor=on xfce_tray=0 kde_plasma=0 gnome_tray=0
   screen_size=1280x1024 dpi=
   while (($#)); do
     case $1 in
-      --desktop) [[ $# -ge 2 && $2 =~ ^(openbox|xfce|kde)$ ]] || usage; desktop=$2; shift ;;
+      --desktop) [[ $# -ge 2 && $2 =~ ^(openbox|xfce|kde|gnome)$ ]] || usage; desktop=$2; shift ;;
       --compositor) [[ $# -ge 2 && $2 =~ ^(on|off)$ ]] || usage; compositor=$2; shift ;;
       --no-wm) wm=0 ;;
       --no-tray) tray=0 ;;
@@ -311,6 +316,17 @@ cmd_start() {
     kde_plasma=$tray
     wm=0 tray=0 # KWin and plasmashell bring their own
   fi
+  if [[ $desktop == gnome ]]; then
+    for tool in "${gnome_tools[@]}" xdpyinfo xrdb; do
+      command -v "$tool" >/dev/null || die "$tool is missing (bash scripts/install-deps.sh --tests)"
+    done
+    if ((tray)) && [[ ! -d /usr/share/gnome-shell/extensions/$gnome_tray_extension ]]; then
+      die "GNOME's notification area needs the AppIndicator extension (bash scripts/install-deps.sh --tests); or --no-tray"
+    fi
+    [[ -z $dpi || $dpi -eq 96 || $dpi -eq 192 ]] || die "--dpi $dpi: the GNOME desktop here scales by 1 or 2 (96 or 192)"
+    gnome_tray=$tray
+    wm=0 tray=0 # mutter brings its own window manager
+  fi
   ((wm)) && { command -v openbox >/dev/null || die "openbox is missing (bash scripts/install-deps.sh)"; }
   ((tray)) && { command -v trayer >/dev/null || die "trayer is missing (bash scripts/install-deps.sh)"; }
   ensure_xtool
@@ -326,6 +342,8 @@ cmd_start() {
   # Anything that goes wrong from here on takes down what already runs.
   if [[ $desktop == kde ]]; then
     start_kde "$kde_plasma" || { cmd_stop "$state"; exit 1; }
+  elif [[ $desktop == gnome ]]; then
+    start_gnome "$gnome_tray" || { cmd_stop "$state"; exit 1; }
   elif ! start_xvfb || { [[ $desktop == openbox ]] && ! start_session_bus; } \
     || { [[ $desktop == openbox && -n $dpi ]] && ! set_dpi; } \
     || { [[ $desktop == xfce ]] && ! start_xfce "$compositor" "$xfce_tray"; } \
@@ -335,7 +353,7 @@ cmd_start() {
   fi
   [[ -z $watch ]] || start_watcher "$watch"
   printf 'DISPLAY=%q\nXDG_RUNTIME_DIR=%q\nZENTIK_DESKTOP_STATE=%q\n' "$DISPLAY" "$XDG_RUNTIME_DIR" "$state"
-  if [[ -n ${WAYLAND_DISPLAY:-} && $desktop == kde ]]; then
+  if [[ -n ${WAYLAND_DISPLAY:-} && $desktop =~ ^(kde|gnome)$ ]]; then
     printf 'WAYLAND_DISPLAY=%q\n' "$WAYLAND_DISPLAY"
     echo "export WAYLAND_DISPLAY"
   fi

@@ -52,6 +52,9 @@ if [ "${1:-}" = "--tests" ]; then
     # ... KDE Plasma 5.27: KWin on Wayland with Xwayland, the Plasma shell and what it needs
     # started, spectacle (on Wayland through qtwayland5) for screenshots as shown
     kwin-wayland xwayland plasma-workspace plasma-desktop kactivitymanagerd kded5 kde-spectacle qtwayland5
+    # ... GNOME Shell 43 (headless, on mutter's Xwayland), its AppIndicator extension for a
+    # notification area, its portal, gdbus for its Eval and screenshot calls
+    gnome-shell gnome-shell-extension-appindicator xdg-desktop-portal-gnome libglib2.0-bin
   )
 elif [ $# -gt 0 ]; then
   echo "usage: $0 [--tests]" >&2

@@ -159,21 +159,7 @@ bool withdrawn(QWidget* window)
     Display* dpy = display();
     if (!dpy || !window)
         return true;
-    const Window w = nativeWindow(window);
-    if (isMapped(dpy, w))
-        return false;
-    const Atom wmState = XInternAtom(dpy, "WM_STATE", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool gone = true;
-    if (XGetWindowProperty(dpy, w, wmState, 0, 2, False, wmState, &type, &format, &count, &after, &data) == Success
-        && type == wmState && format == 32 && count >= 1)
-        gone = reinterpret_cast<const long*>(data)[0] == WithdrawnState;
-    if (data)
-        XFree(data);
-    return gone;
+    return !isMapped(dpy, nativeWindow(window)) && wmState(window) == WmState::Unmanaged;
 }
 
 namespace {
@@ -230,6 +216,38 @@ void forgetMinimised(QWidget* window)
         XSetWMHints(dpy, w, hints);
         XFree(hints);
     }
+    XFlush(dpy);
+}
+
+WmState wmState(QWidget* window)
+{
+    Display* dpy = display();
+    if (!dpy || !window)
+        return WmState::Unmanaged;
+    const Atom wmStateAtom = XInternAtom(dpy, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    WmState result = WmState::Unmanaged;
+    if (XGetWindowProperty(dpy, nativeWindow(window), wmStateAtom, 0, 2, False, wmStateAtom, &type, &format, &count,
+                           &after, &data)
+            == Success
+        && type == wmStateAtom && format == 32 && count >= 1) {
+        const long value = reinterpret_cast<const long*>(data)[0];
+        result = value == IconicState ? WmState::Minimised : value == NormalState ? WmState::Shown : WmState::Unmanaged;
+    }
+    if (data)
+        XFree(data);
+    return result;
+}
+
+void iconify(QWidget* window)
+{
+    Display* dpy = display();
+    if (!dpy || !window)
+        return;
+    XIconifyWindow(dpy, nativeWindow(window), DefaultScreen(dpy));
     XFlush(dpy);
 }
 

@@ -36,6 +36,14 @@ void skipTaskbarAndPager(QWidget* window);
 // no _NET_WM_STATE_HIDDEN (some window managers leave it) and a normal initial state.
 void forgetMinimised(QWidget* window);
 
+// How the window manager holds the window now (its WM_STATE): not at all, shown, minimised.
+enum class WmState { Unmanaged, Shown, Minimised };
+WmState wmState(QWidget* window);
+
+// Asks the window manager to minimise the mapped window (ICCCM's WM_CHANGE_STATE), also
+// when the toolkit believes it minimised already.
+void iconify(QWidget* window);
+
 // Puts the window into the topmost band (_NET_WM_STATE_ABOVE) or takes it out, at once
 // on a mapped window, and in the state the window manager reads at the next map on a
 // withdrawn one; the manager drops it on withdrawal, so call it before every show too.

@@ -18,6 +18,8 @@ Minimiser::Minimiser(QWidget* window, std::function<bool()> trayReachable, std::
     window_->installEventFilter(this);
     trayCheck_.setInterval(TrayCheckMs);
     connect(&trayCheck_, &QTimer::timeout, this, [this] { checkTrayHost(); });
+    iconicCheck_.setInterval(IconicCheckMs);
+    connect(&iconicCheck_, &QTimer::timeout, this, [this] { checkIconic(); });
 }
 
 bool Minimiser::iconDocked(QtTaskTray* tray)
@@ -49,9 +51,36 @@ void Minimiser::minimise()
     window_->hide();
     makeOrdinary();
     x11::whenWithdrawn(window_, [this] {
-        if (!window_->isVisible())
-            window_->showMinimized();
+        if (window_->isVisible())
+            return;
+        window_->showMinimized();
+        if (x11::available()) {
+            awaitingIconic_ = true;
+            askedAgain_ = false;
+            iconicChecks_ = 0;
+            iconicCheck_.start();
+        }
     });
+}
+
+void Minimiser::checkIconic()
+{
+    // Held minimised: from now on a restore is the user's. Without a window manager
+    // nobody ever answers; the wait ends after a while.
+    const x11::WmState state = x11::wmState(window_);
+    if (state == x11::WmState::Minimised || !listed_ || ++iconicChecks_ >= IconicWaitMs / IconicCheckMs) {
+        awaitingIconic_ = false;
+        iconicCheck_.stop();
+        return;
+    }
+    // Held shown: its iconic start passed over (mutter does, KWin at times), at times
+    // without a word to the toolkit, which still believes it minimised. Asked once more,
+    // now of a mapped window, which every window manager minimises. A manager still busy
+    // withdrawing it may show the old state for a moment: asking it then does no harm.
+    if (state == x11::WmState::Shown && !askedAgain_ && window_->isVisible()) {
+        askedAgain_ = true;
+        x11::iconify(window_);
+    }
 }
 
 void Minimiser::makeOrdinary()
@@ -96,6 +125,16 @@ bool Minimiser::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window_ && event->type() == QEvent::WindowStateChange && listed_
         && !(window_->windowState() & Qt::WindowMinimized)) {
+        if (awaitingIconic_) {
+            // Shown by the window manager, not restored by the user: minimised once more.
+            if (!askedAgain_) {
+                askedAgain_ = true;
+                x11::iconify(window_);
+            }
+            return QObject::eventFilter(watched, event);
+        }
+        awaitingIconic_ = false;
+        iconicCheck_.stop();
         // Restored: its usual type and states again, which the window manager reads when
         // the window maps. Not from inside the state change: the toolkit finishes it first.
         QTimer::singleShot(0, this, [this] {

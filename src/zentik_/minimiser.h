@@ -31,6 +31,10 @@ public:
 
     // How often a window hidden in the tray checks that the tray host is still there.
     static constexpr int TrayCheckMs = 250;
+    // How often, and how long at most, a window just mapped minimised looks whether the
+    // window manager holds it so.
+    static constexpr int IconicCheckMs = 20;
+    static constexpr int IconicWaitMs = 3000;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,6 +43,7 @@ private:
     void makeOrdinary();
     void restoreUsualKind();
     void checkTrayHost();
+    void checkIconic();
 
     QWidget* window_;
     std::function<bool()> trayReachable_;
@@ -46,6 +51,12 @@ private:
     bool listed_ = false;
     Qt::WindowFlags usualFlags_;
     QTimer trayCheck_; // runs while the window is hidden in the tray
+    // Until the window manager first holds the window minimised, a restore is its own doing,
+    // not the user's (mutter maps a window shown despite its iconic start).
+    bool awaitingIconic_ = false;
+    bool askedAgain_ = false;
+    int iconicChecks_ = 0;
+    QTimer iconicCheck_;
 };
 
 } // namespace zentik

@@ -13,6 +13,8 @@ const DesktopRow kDesktops[] = {
     {"xfce", {.kind = DesktopKind::Xfce, .compositor = true}},
     {"xfce-nocompositor", {.kind = DesktopKind::Xfce, .compositor = false}},
     {"kde", {.kind = DesktopKind::Kde}},
+    // GNOME as shipped: no notification area.
+    {"gnome", {.kind = DesktopKind::Gnome, .tray = false}},
 };
 
 struct Shared {

@@ -74,7 +74,10 @@ TEST(EndingOnItsOwnDesktop, TheXServerGoneStillLeavesTheRunsChangesInTheFile)
     const auto [dx, dy] = e2e::onScreen(*g, Image1Dial);
     ASSERT_TRUE(waitUntil([&] { return own->screenImage({dx, dy, 1, 1}).at(0, 0) == Rgb::fromHex(0x87CCFF); }));
     // On Wayland, the compositor takes Xwayland with it.
-    const pid_t server = own->pidOf(own->options().kind == DesktopKind::Kde ? "kwin_wayland" : "Xvfb");
+    const char* serverName = "Xvfb";
+    if (own->options().kind == DesktopKind::Kde) serverName = "kwin_wayland";
+    if (own->options().kind == DesktopKind::Gnome) serverName = "gnome-shell";
+    const pid_t server = own->pidOf(serverName);
     ASSERT_GT(server, 0);
     own->x().serverGoing();
     ASSERT_EQ(kill(server, SIGKILL), 0);

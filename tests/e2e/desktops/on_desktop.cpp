@@ -16,6 +16,8 @@ namespace {
 constexpr int kXfceClockWidth = 130;
 constexpr int kPlasmaClockWidth = 150;
 constexpr int kPlasmaPanelHeight = 44;
+// GNOME's top bar has its clock in the middle.
+constexpr int kGnomeClockWidth = 200;
 
 }  // namespace
 
@@ -107,6 +109,12 @@ void OnDesktop::dragWindow(WindowId w, Spot at, int dx, int dy)
 bool OnDesktop::hasPanel()
 {
     const DesktopOptions& o = desktop().options();
+    return o.kind == DesktopKind::Xfce || (o.kind == DesktopKind::Kde && o.tray) || o.kind == DesktopKind::Gnome;
+}
+
+bool OnDesktop::hasTaskList()
+{
+    const DesktopOptions& o = desktop().options();
     return o.kind == DesktopKind::Xfce || (o.kind == DesktopKind::Kde && o.tray);
 }
 
@@ -121,6 +129,17 @@ Rect OnDesktop::panel()
     case DesktopKind::Kde:
         // Plasma's default panel, a Wayland surface along the bottom edge.
         if (desktop().options().tray) return {0, screen.height - kPlasmaPanelHeight, screen.width, kPlasmaPanelHeight};
+        break;
+    case DesktopKind::Gnome:
+        // The top bar, as the shell lays it out.
+        if (const auto box = desktop().shellEval(
+                "const b = Main.layoutManager.panelBox; [b.x, b.y, b.width, b.height].map(Math.round)")) {
+            Rect r;
+            char sep = 0;
+            std::istringstream in(*box);
+            if (in >> sep >> r.x >> sep >> r.y >> sep >> r.width >> sep >> r.height >> sep && r.width > 0 && r.height > 0)
+                return r;
+        }
         break;
     case DesktopKind::Openbox: break;
     }
@@ -140,6 +159,8 @@ Image OnDesktop::panelImage()
 std::pair<int, int> OnDesktop::clockColumns(int panelWidth)
 {
     if (desktop().options().kind == DesktopKind::Kde) return {panelWidth - kPlasmaClockWidth, panelWidth};
+    if (desktop().options().kind == DesktopKind::Gnome)
+        return {(panelWidth - kGnomeClockWidth) / 2, (panelWidth + kGnomeClockWidth) / 2};
     return {0, kXfceClockWidth};
 }
 
@@ -193,6 +214,16 @@ Image OnDesktop::settledPanelImage()
 bool OnDesktop::taskListAsBefore(const Image& before)
 {
     return !changedArea(before, panelImage(), 0, before.width / 2).has_value();
+}
+
+std::optional<std::string> OnDesktop::mutterWindowsOf(pid_t pid)
+{
+    // The tab list is what mutter's Alt+Tab switcher and the overview offer.
+    return desktop().shellEval(
+        "const tabs = global.display.get_tab_list(imports.gi.Meta.TabList.NORMAL, null);"
+        "global.get_window_actors().map(a => a.meta_window)"
+        ".filter(w => w.get_pid() == " + std::to_string(pid) + ")"
+        ".map(w => ({minimized: w.minimized, skipTaskbar: w.skip_taskbar, inSwitcher: tabs.includes(w)}))");
 }
 
 }  // namespace zentik::e2e

@@ -55,8 +55,10 @@ protected:
     // (less the pixels crept before it followed).
     void dragWindow(WindowId w, Spot at, int dx, int dy);
 
-    // The desktop's panel (Xfce's along the top, Plasma's along the bottom).
+    // The desktop's panel (Xfce's along the top, Plasma's along the bottom, GNOME's top bar).
     bool hasPanel();
+    // Whether the panel lists windows (GNOME's top bar does not).
+    bool hasTaskList();
     Rect panel();
     // Its picture, the clock on it blanked (it changes by itself).
     Image panelImage();
@@ -67,6 +69,11 @@ protected:
     std::optional<std::pair<int, int>> newTrayIcon(const Image& before);
     // Whether the panel's window buttons (its left half, clock aside) look as in `before`.
     bool taskListAsBefore(const Image& before);
+
+    // GNOME: the program's windows as mutter itself sees them, a JSON list of
+    // {"minimized":B,"skipTaskbar":B,"inSwitcher":B} in mutter's order; std::nullopt
+    // when the shell does not answer.
+    std::optional<std::string> mutterWindowsOf(pid_t pid);
 
 private:
     std::pair<int, int> clockColumns(int panelWidth);  // [from, to) within the panel

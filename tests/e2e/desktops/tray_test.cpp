@@ -209,8 +209,16 @@ TEST_F(NoTrayOnDesktop, MinimiseLeavesAListedMinimisedWindowThatComesBack)
     App app(desktop(), s.options());
     const WindowId w = app.window();
     ASSERT_TRUE(dialShows(w, kDefaultDial));
-    // KWin alone has no panel; Xfce's stays without its notification area.
-    const auto before = hasPanel() ? std::optional<Image>(settledPanelImage()) : std::nullopt;
+    // KWin alone has no panel; Xfce's stays without its notification area; GNOME's top
+    // bar lists no windows, but mutter's own lists are there to ask.
+    const auto before = hasTaskList() ? std::optional<Image>(settledPanelImage()) : std::nullopt;
+    const bool gnome = desktop().options().kind == DesktopKind::Gnome;
+    if (gnome) {
+        const std::string shown = R"([{"minimized":false,"skipTaskbar":true,"inSwitcher":false}])";
+        EXPECT_TRUE(waitUntil([&] { return mutterWindowsOf(app.pid()) == shown; }))
+            << "shown, the clock belongs neither on the taskbar nor in the switcher; mutter sees "
+            << mutterWindowsOf(app.pid()).value_or("nothing");
+    }
 
     const auto menu = openClockMenu(desktop(), app);
     ASSERT_TRUE(menu.has_value()) << "no menu on the clock";
@@ -227,13 +235,30 @@ TEST_F(NoTrayOnDesktop, MinimiseLeavesAListedMinimisedWindowThatComesBack)
     if (before) {
         EXPECT_TRUE(waitUntil([&] { return !taskListAsBefore(*before); })) << "the panel shows no button for it";
     }
+    if (gnome) {
+        // Minimised by mutter itself, and offered by its switcher and overview: the way back.
+        const std::string listed = R"([{"minimized":true,"skipTaskbar":false,"inSwitcher":true}])";
+        EXPECT_TRUE(waitUntil([&] { return mutterWindowsOf(app.pid()) == listed; }))
+            << "mutter sees " << mutterWindowsOf(app.pid()).value_or("nothing");
+    }
 
-    // What the panel's button does: activate it.
-    input().activate(*minimised);
+    // What the panel's button does: activate it. On GNOME the switcher and the overview
+    // do it through the shell.
+    if (gnome) {
+        ASSERT_TRUE(desktop().shellEval("global.get_window_actors().map(a => a.meta_window).filter(w => w.get_pid() == "
+                                        + std::to_string(app.pid()) + ").forEach(w => Main.activateWindow(w))"));
+    } else {
+        input().activate(*minimised);
+    }
     const auto back = app.waitForWindow();
     ASSERT_TRUE(back.has_value()) << "activating the minimised window did not show it";
     EXPECT_TRUE(standsAt(*back, {300, 200, 370, 153})) << shown(where(*back));
     EXPECT_TRUE(waitUntil([&] { return x().skipsTaskbar(*back); })) << "shown again, but on the taskbar";
+    if (gnome) {
+        const std::string shownAgain = R"([{"minimized":false,"skipTaskbar":true,"inSwitcher":false}])";
+        EXPECT_TRUE(waitUntil([&] { return mutterWindowsOf(app.pid()) == shownAgain; }))
+            << "mutter sees " << mutterWindowsOf(app.pid()).value_or("nothing");
+    }
 }
 
 }  // namespace

@@ -136,6 +136,15 @@ TEST_F(WindowOnDesktop, StaysOnTopOnAndOff)
 
 // The round window as the compositor shows it: the dial inside the circle, the window
 // beneath in the square's corners and where the wide layout was.
+// Whether `seen` is `colour` under a compositor's drop shadow: no channel brighter, none
+// more than a shadow's few levels darker.
+bool inShadow(Rgb seen, Rgb colour)
+{
+    constexpr int kDeepestShadow = 16;
+    const auto darkenedBy = [](int under, int in) { return in <= under && under - in <= kDeepestShadow; };
+    return darkenedBy(colour.r, seen.r) && darkenedBy(colour.g, seen.g) && darkenedBy(colour.b, seen.b);
+}
+
 struct RoundCase {
     const char* name;
     int doubleClicks;  // 0: starts round; otherwise starts wide and is switched this often
@@ -173,17 +182,22 @@ TEST_F(WindowOnDesktop, TheRoundLayoutLooksRound)
             {"top-left corner", 2, 2},     {"top-right corner", 104, 2},      {"bottom-left corner", 2, 104},
             {"bottom-right corner", 104, 104}, {"right of the circle", 150, 50}, {"where the wide layout was", 300, 120},
         };
+        // Mutter draws its drop shadow round every opaque frameless window, following the
+        // window's shape: there the window beneath shows a little darker. The dial's colour
+        // or a stale square corner is far from either.
+        const bool shadowed = desktop().options().kind == DesktopKind::Gnome;
+        const auto showsBeneath = [&](Rgb seen) { return seen == kProbeColour || (shadowed && inShadow(seen, kProbeColour)); };
         // One picture for all the points (on Wayland each is a whole screenshot).
         const Rect area{200, 400, 320, 130};
         Image seen;
         const bool round = waitUntil([&] {
             seen = screen(area);
             return std::all_of(std::begin(beneath), std::end(beneath),
-                               [&](const Point& p) { return seen.at(p.x, p.y) == kProbeColour; });
+                               [&](const Point& p) { return showsBeneath(seen.at(p.x, p.y)); });
         });
         EXPECT_TRUE(round);
         for (const Point& p : beneath)
-            EXPECT_EQ(seen.at(p.x, p.y), kProbeColour) << p.what;
+            EXPECT_TRUE(showsBeneath(seen.at(p.x, p.y))) << p.what << ": " << seen.at(p.x, p.y);
     }
 }
 

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <regex>
 #include <set>
+#include <sstream>
+#include <vector>
 
 namespace zentik::e2e {
 namespace {
@@ -142,6 +144,125 @@ TEST(Desktop, KdeWithoutTrayIsKWinAlone)
     for (const auto& p : desktop.processes()) names.insert(p.name);
     EXPECT_EQ(names, (std::set<std::string>{"dbus-daemon", "kwin_wayland", "watcher"}));
     EXPECT_FALSE(desktop.x().longs(desktop.x().root(), "_NET_SUPPORTING_WM_CHECK").empty()) << "KWin manages no X windows";
+}
+
+// The children a process started (its Xwayland, for a compositor).
+std::vector<pid_t> childrenOf(pid_t parent)
+{
+    std::vector<pid_t> out;
+    std::istringstream children(
+        readTextFile("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children").value_or(""));
+    for (pid_t child; children >> child;) out.push_back(child);
+    return out;
+}
+
+// GNOME Shell with mutter's Xwayland as DISPLAY, on its own buses: mutter manages an X
+// window and lists it, the screenshot is the shell's (the window's colour shows in it),
+// and nothing is left once it stops, not even the Xwayland mutter started.
+TEST(Desktop, GnomeStartsTheShellWithXwaylandAndStopsExactlyThem)
+{
+    Desktop desktop({.kind = DesktopKind::Gnome, .tray = false});
+    std::set<std::string> names;
+    for (const auto& p : desktop.processes()) {
+        names.insert(p.name);
+        EXPECT_TRUE(processRunning(p.pid)) << p.name;
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"dbus-daemon", "system-bus", "gnome-shell", "watcher"}));
+    EXPECT_EQ(env("WAYLAND_DISPLAY"), desktop.waylandDisplay());
+    EXPECT_FALSE(desktop.waylandDisplay().empty());
+    EXPECT_EQ(env("DBUS_SESSION_BUS_ADDRESS"), desktop.sessionBus());
+    EXPECT_TRUE(std::regex_match(desktop.display(), std::regex(":[0-9]+")));
+    EXPECT_EQ(desktop.x().screen(), (Rect{0, 0, 1280, 1024}));
+    EXPECT_FALSE(desktop.x().longs(desktop.x().root(), "_NET_SUPPORTING_WM_CHECK").empty()) << "mutter manages no X windows";
+    const std::vector<pid_t> xwayland = childrenOf(desktop.pidOf("gnome-shell"));
+    EXPECT_FALSE(xwayland.empty()) << "the shell started no Xwayland";
+    // Unsafe mode on, the overview closed: what the harness set up before the shell started.
+    EXPECT_EQ(desktop.shellEval("[global.context.unsafe_mode, Main.overview.visible]"),
+              std::optional<std::string>("[true,false]"));
+    EXPECT_EQ(desktop.shellEval("\"it's \\\\ \""), std::optional<std::string>(R"("it's \\ ")"))
+        << "quoting of the result";
+    EXPECT_FALSE(desktop.shellEval("no_such_name.at_all").has_value());
+
+    {
+        AppOptions probe;
+        probe.binary = ZENTIK_E2E_PROBE;
+        probe.exeName = "velmora-probe";
+        probe.windowName = "Velmora-probe";
+        probe.args = {"--place", "200", "100", "300", "400"};
+        App app(desktop, probe);
+        EXPECT_TRUE(desktop.x().inClientList(app.window()));
+        EXPECT_TRUE(waitUntil([&] { return desktop.x().geometry(app.window()) == Rect{300, 400, 200, 100}; }))
+            << (desktop.x().geometry(app.window()) ? "elsewhere" : "no window");
+        const auto listed = waitForValue<std::string>([&]() -> std::optional<std::string> {
+            auto titles = desktop.shellEval("global.get_window_actors().map(a => a.meta_window.title)");
+            if (!titles || titles->find("\"Velmora-probe\"") == std::string::npos) return std::nullopt;
+            return titles;
+        });
+        EXPECT_TRUE(listed.has_value()) << "mutter does not list the window";
+        const auto png = desktop.stateDir().parent_path() / ("gnome-shot-" + std::to_string(getpid()) + ".png");
+        ASSERT_TRUE(desktop.saveScreenshot(png));
+        const CommandResult pixel = runCommand({"convert", png.string(), "-crop", "1x1+400+450", "-depth", "8", "txt:-"});
+        std::filesystem::remove(png);
+        EXPECT_NE(pixel.out.find("#2E8B57"), std::string::npos) << pixel.out << pixel.err;
+        // The same through a piece of the screen, and the desktop's own colour beside it.
+        const Image piece = desktop.screenImage({290, 440, 20, 20});
+        EXPECT_EQ(piece.at(15, 10), Rgb::fromHex(0x2E8B57));
+        EXPECT_NE(piece.at(5, 10), Rgb::fromHex(0x2E8B57));
+
+        // Minimised, the window stays mapped on mutter, but is no longer found as shown.
+        ASSERT_TRUE(runCommand({"xdotool", "windowminimize", std::to_string(app.window())}).ok());
+        EXPECT_TRUE(waitUntil([&] { return desktop.x().hasNetWmState(app.window(), "_NET_WM_STATE_HIDDEN"); }));
+        EXPECT_TRUE(desktop.x().isViewable(app.window()));
+        EXPECT_TRUE(app.waitForNoWindow()) << "a minimised window counts as shown";
+        desktop.input().activate(app.window());
+        EXPECT_EQ(app.waitForWindow(), std::optional<WindowId>(app.window())) << "restored, it is not found again";
+    }
+
+    const auto processes = desktop.processes();
+    const auto state = desktop.stateDir();
+    ASSERT_TRUE(desktop.stop());
+    for (const auto& p : processes) EXPECT_FALSE(processRunning(p.pid)) << p.name << " is still running";
+    for (const pid_t p : xwayland) EXPECT_FALSE(processRunning(p)) << "Xwayland " << p << " is still running";
+    EXPECT_FALSE(std::filesystem::exists(state));
+    EXPECT_NE(env("WAYLAND_DISPLAY"), desktop.waylandDisplay());
+    EXPECT_FALSE(desktop.shellEval("1").has_value()) << "the shell answers once stopped";
+}
+
+// With a tray, the AppIndicator extension hosts the notification area's watcher on the bus.
+TEST(Desktop, GnomeWithTrayHostsAStatusNotifierWatcher)
+{
+    Desktop desktop({.kind = DesktopKind::Gnome});
+    const CommandResult host = runCommand({"dbus-send", "--session", "--print-reply", "--dest=org.kde.StatusNotifierWatcher",
+                                           "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties.Get",
+                                           "string:org.kde.StatusNotifierWatcher",
+                                           "string:IsStatusNotifierHostRegistered"});
+    EXPECT_NE(host.out.find("boolean true"), std::string::npos) << host.out << host.err;
+    std::set<std::string> names;
+    for (const auto& p : desktop.processes()) names.insert(p.name);
+    EXPECT_EQ(names, (std::set<std::string>{"dbus-daemon", "system-bus", "gnome-shell", "watcher"}));
+}
+
+// Scale 2 as the monitor's own, and the X resources saying so to X clients.
+TEST(Desktop, GnomeAt192DpiScalesTheMonitorByTwo)
+{
+    Desktop desktop({.kind = DesktopKind::Gnome, .tray = false, .screen = "2560x1600", .dpi = 192});
+    EXPECT_EQ(desktop.x().screen(), (Rect{0, 0, 2560, 1600}));
+    EXPECT_EQ(desktop.shellEval("global.display.get_monitor_scale(0)"), std::optional<std::string>("2"));
+    const CommandResult xrdb = runCommand({"xrdb", "-query"});
+    EXPECT_NE(xrdb.out.find("Xft.dpi:\t192"), std::string::npos) << xrdb.out;
+    // A screenshot as large as the screen: device pixels, one for one with the X screen's.
+    const auto png = desktop.stateDir() / "scaled.png";
+    ASSERT_TRUE(desktop.saveScreenshot(png));
+    const CommandResult size = runCommand({"identify", "-format", "%wx%h", png.string()});
+    EXPECT_EQ(size.out, "2560x1600") << size.err;
+}
+
+TEST(DesktopScript, GnomeRefusesAScaleItCannotSet)
+{
+    const CommandResult r =
+        runCommand({"bash", Desktop::script().string(), "start", "--desktop", "gnome", "--no-tray", "--dpi", "144"}, 60s);
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.err.find("--dpi 144"), std::string::npos) << r.err;
 }
 
 TEST(Desktop, WithoutTrayStartsNoTrayHost)

@@ -54,6 +54,7 @@ const char* desktopName(DesktopKind kind)
     case DesktopKind::Openbox: return "openbox";
     case DesktopKind::Xfce: return "xfce";
     case DesktopKind::Kde: return "kde";
+    case DesktopKind::Gnome: return "gnome";
     }
     return "?";
 }
@@ -129,6 +130,8 @@ Desktop::Desktop(DesktopOptions options) : options_(options)
         if (!waylandDisplay_.empty()) setenv("WAYLAND_DISPLAY", waylandDisplay_.c_str(), 1);
         x_ = std::make_unique<XConnection>(display_);
         input_ = std::make_unique<Input>(*x_);
+        if (options_.kind == DesktopKind::Gnome)
+            input_->throughCompositor([this](const std::string& script) { return shellEval(script); });
     } catch (...) {
         stop();
         throw;
@@ -155,6 +158,8 @@ std::vector<WindowId> Desktop::searchVisible(const std::string& nameRegex)
     std::istringstream ids(r.out);
     WindowId w;
     while (ids >> w) out.push_back(w);
+    // Mutter keeps a minimised window mapped (its previews stay live): viewable, yet not shown.
+    if (x_) std::erase_if(out, [&](WindowId id) { return x_->hasNetWmState(id, "_NET_WM_STATE_HIDDEN"); });
     return out;
 }
 
@@ -169,9 +174,53 @@ std::optional<WindowId> Desktop::waitForWindow(const std::string& nameRegex, Mil
         timeout, 50ms);
 }
 
+std::optional<std::string> Desktop::shellEval(const std::string& script)
+{
+    if (stopped_ || options_.kind != DesktopKind::Gnome) return std::nullopt;
+    // gdbus reads an argument as GVariant text when it can: a script such as "'a'" would
+    // arrive without its quotes. Handed over as a quoted string, it always arrives whole.
+    std::string quoted = "'";
+    for (const char c : script) {
+        if (c == '\\' || c == '\'') quoted += '\\';
+        quoted += c;
+    }
+    quoted += '\'';
+    const CommandResult r = runCommand({"gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path",
+                                        "/org/gnome/Shell", "--method", "org.gnome.Shell.Eval", quoted},
+                                       30s);
+    // "(true, 'RESULT')": the shell hands back JSON in GVariant's quoting (double quotes
+    // when it holds a single one), which escapes only the quote and backslashes in what
+    // JSON.stringify gives.
+    const std::string head = "(true, ";
+    if (!r.ok() || r.out.compare(0, head.size(), head) != 0 || r.out.size() < head.size() + 3) return std::nullopt;
+    const char quote = r.out[head.size()];
+    const std::size_t end = r.out.rfind(std::string(1, quote) + ")");
+    if ((quote != '\'' && quote != '"') || end == std::string::npos || end <= head.size()) return std::nullopt;
+    std::string out;
+    for (std::size_t i = head.size() + 1; i < end; ++i) {
+        if (r.out[i] == '\\' && i + 1 < end) ++i;
+        out += r.out[i];
+    }
+    return out;
+}
+
 bool Desktop::saveScreenshot(const std::filesystem::path& png)
 {
     if (stopped_) return false;
+    if (options_.kind == DesktopKind::Gnome) {
+        // Rootless Xwayland has no picture of the screen: the shell takes it (allowed
+        // from any client in the unsafe mode desktop.sh turns on). It writes only to an
+        // absolute path.
+        const auto target = std::filesystem::absolute(png);
+        std::error_code ec;
+        std::filesystem::remove(target, ec);
+        const CommandResult r = runCommand({"gdbus", "call", "--session", "--dest", "org.gnome.Shell.Screenshot",
+                                            "--object-path", "/org/gnome/Shell/Screenshot", "--method",
+                                            "org.gnome.Shell.Screenshot.Screenshot", "false", "false",
+                                            target.string()},
+                                           60s);
+        return r.ok() && r.out.rfind("(true,", 0) == 0 && std::filesystem::exists(target);
+    }
     if (!waylandDisplay_.empty()) {
         // Rootless Xwayland has no picture of the screen: ask the compositor.
         const CommandResult r = runCommand(

@@ -1,6 +1,7 @@
 // One private headless desktop for the lifetime of the object, started and stopped through
 // scripts/desktop.sh: the small test desktop (Xvfb, openbox and a tray host, each optional
-// but Xvfb), or a real one (Xfce on Xvfb with a session bus of its own).
+// but Xvfb), or a real one (Xfce on Xvfb, KWin or GNOME Shell on Wayland, each with a session
+// bus of its own).
 //
 // One per test process: ctest runs every test in a process of its own, so
 // tests running side by side each get their own display. The constructor
@@ -26,6 +27,7 @@ enum class DesktopKind {
     Openbox,  // Xvfb, openbox, trayer (XEmbed) and optionally tint2
     Xfce,     // Xfce 4.18: xfsettingsd, xfwm4, xfce4-panel, on a private session bus
     Kde,      // KWin on Wayland with a rootless Xwayland, plasmashell; a private session bus
+    Gnome,    // GNOME Shell 43 on Wayland with mutter's Xwayland; private session and system buses
 };
 const char* desktopName(DesktopKind kind);  // as scripts/desktop.sh --desktop spells it
 
@@ -33,7 +35,8 @@ struct DesktopOptions {
     DesktopKind kind = DesktopKind::Openbox;
     bool compositor = true;  // Xfce: xfwm4's compositor on or off (the Wayland compositors always are)
     bool windowManager = true;  // start openbox; off for a bare X server
-    bool tray = true;  // start the system-tray host (Xfce: the panel's notification area; KDE: plasmashell)
+    bool tray = true;  // start the system-tray host (Xfce: the panel's notification area; KDE: plasmashell;
+                       // GNOME: the AppIndicator extension)
     bool taskbar = false;  // start a tint2 taskbar whose task buttons are magenta
     std::string screen{};  // "WxH"; empty: the script's default size
     int dpi = 0;         // Xft.dpi announced to the programs; 0: none
@@ -64,6 +67,10 @@ public:
     // The compositor's Wayland socket (KDE); empty on an X server.
     const std::string& waylandDisplay() const { return waylandDisplay_; }
     const DesktopOptions& options() const { return options_; }
+    // GNOME: runs JavaScript in the shell (org.gnome.Shell.Eval); the value of its last
+    // expression as JSON, or std::nullopt when the call or the script failed.
+    std::optional<std::string> shellEval(const std::string& script);
+
     // Everything the desktop script started, in start order.
     const std::vector<Process>& processes() const { return processes_; }
     pid_t pidOf(const std::string& name) const;  // 0 when not started
@@ -72,13 +79,15 @@ public:
     Input& input() { return *input_; }
 
     // Visible windows whose name matches the regular expression, as
-    // "xdotool search --onlyvisible --name" finds them.
+    // "xdotool search --onlyvisible --name" finds them, less those the window manager
+    // shows minimised (_NET_WM_STATE_HIDDEN; mutter leaves them mapped).
     std::vector<WindowId> searchVisible(const std::string& nameRegex);
     // Polls searchVisible until it finds a window; the first one found.
     std::optional<WindowId> waitForWindow(const std::string& nameRegex, Millis timeout = kWaitTimeout);
 
     // A screenshot of the whole screen as PNG, as the screen shows it: ImageMagick's
-    // import on an X server, the compositor's own (spectacle) on Wayland; false on failure.
+    // import on an X server, the compositor's own on Wayland (spectacle on KDE, the
+    // shell's screenshot call on GNOME); false on failure.
     bool saveScreenshot(const std::filesystem::path& png);
     // A piece of the screen as the screen shows it: XConnection::grab on an X server, a
     // crop of the compositor's screenshot on Wayland (rootless Xwayland has no picture

@@ -3,14 +3,70 @@
 #include "process.h"
 #include "xconnection.h"
 
+#include <X11/Xlib.h>
+
+#include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace zentik::e2e {
 namespace {
 
 std::string id(WindowId w) { return std::to_string(w); }
 
+// The compositor's virtual pointer and keyboard, made once and kept in the shell.
+constexpr const char* kDevices =
+    "const C = imports.gi.Clutter, now = imports.gi.GLib.get_monotonic_time();"
+    "const seat = C.get_default_backend().get_default_seat();"
+    "if (!global.zentikPointer) global.zentikPointer = seat.create_virtual_device(C.InputDeviceType.POINTER_DEVICE);"
+    "if (!global.zentikKeyboard)"
+    "    global.zentikKeyboard = seat.create_virtual_device(C.InputDeviceType.KEYBOARD_DEVICE);";
+
+// "alt+F4" as key symbols, the xdotool way: a few short modifier names, the rest X's.
+std::vector<unsigned long> keySymbols(const std::string& keys)
+{
+    std::vector<unsigned long> out;
+    std::istringstream parts(keys);
+    for (std::string name; std::getline(parts, name, '+');) {
+        if (name == "alt") name = "Alt_L";
+        else if (name == "ctrl") name = "Control_L";
+        else if (name == "shift") name = "Shift_L";
+        else if (name == "super") name = "Super_L";
+        const KeySym sym = XStringToKeysym(name.c_str());
+        if (sym == NoSymbol) throw std::runtime_error("no key named \"" + name + "\" in \"" + keys + "\"");
+        out.push_back(sym);
+    }
+    return out;
+}
+
 }  // namespace
+
+void Input::throughCompositor(CompositorScript run) { compositor_ = std::move(run); }
+
+void Input::compositor(const std::string& script)
+{
+    if (!compositor_(kDevices + script + "; true"))
+        throw std::runtime_error("the compositor did not take the input: " + script);
+}
+
+void Input::button(int button, bool press)
+{
+    compositor("global.zentikPointer.notify_button(now, " + std::to_string(button) + ", C.ButtonState."
+               + (press ? "PRESSED" : "RELEASED") + ")");
+}
+
+void Input::keys(const std::string& names, bool press, bool release)
+{
+    const auto syms = keySymbols(names);
+    std::string script;
+    if (press)
+        for (const unsigned long sym : syms)
+            script += "global.zentikKeyboard.notify_keyval(now, " + std::to_string(sym) + ", C.KeyState.PRESSED);";
+    if (release)
+        for (auto it = syms.rbegin(); it != syms.rend(); ++it)
+            script += "global.zentikKeyboard.notify_keyval(now, " + std::to_string(*it) + ", C.KeyState.RELEASED);";
+    compositor(script);
+}
 
 std::string Input::xdotool(const std::vector<std::string>& args)
 {
@@ -27,17 +83,36 @@ std::string Input::xdotool(const std::vector<std::string>& args)
 
 void Input::moveMouse(int x, int y)
 {
+    if (compositor_) {
+        compositor("global.zentikPointer.notify_absolute_motion(now, " + std::to_string(x) + ", " + std::to_string(y)
+                   + ")");
+        const std::string there = "[" + std::to_string(x) + "," + std::to_string(y) + ",";
+        if (!waitUntil([&] { return compositor_("global.get_pointer()").value_or("").starts_with(there); }, 10s))
+            throw std::runtime_error("the pointer did not arrive at " + std::to_string(x) + "," + std::to_string(y));
+        // X clients learn of it from the compositor in their own time; where no X window
+        // lies, X keeps the last place it saw, so this only paces.
+        waitUntil([&] { return x_.pointer() == std::pair{x, y}; }, 1s);
+        return;
+    }
     // Not "mousemove --sync": it never returns when the pointer is already there.
     xdotool({"mousemove", std::to_string(x), std::to_string(y)});
     if (!waitUntil([&] { return x_.pointer() == std::pair{x, y}; }, 10s))
         throw std::runtime_error("the pointer did not arrive at " + std::to_string(x) + "," + std::to_string(y));
 }
 
-void Input::click(int button) { xdotool({"click", std::to_string(button)}); }
+void Input::click(int button)
+{
+    if (!compositor_) return void(xdotool({"click", std::to_string(button)}));
+    this->button(button, true);
+    this->button(button, false);
+}
 
 void Input::doubleClick(int button)
 {
-    xdotool({"click", "--repeat", "2", "--delay", "60", std::to_string(button)});
+    if (!compositor_) return void(xdotool({"click", "--repeat", "2", "--delay", "60", std::to_string(button)}));
+    click(button);
+    std::this_thread::sleep_for(60ms);  // as xdotool's --delay: well inside a double-click's time
+    click(button);
 }
 
 void Input::clickAt(int x, int y, int button)
@@ -46,8 +121,17 @@ void Input::clickAt(int x, int y, int button)
     click(button);
 }
 
-void Input::mouseDown(int button) { xdotool({"mousedown", std::to_string(button)}); }
-void Input::mouseUp(int button) { xdotool({"mouseup", std::to_string(button)}); }
+void Input::mouseDown(int button)
+{
+    if (compositor_) return this->button(button, true);
+    xdotool({"mousedown", std::to_string(button)});
+}
+
+void Input::mouseUp(int button)
+{
+    if (compositor_) return this->button(button, false);
+    xdotool({"mouseup", std::to_string(button)});
+}
 
 void Input::drag(int fromX, int fromY, int toX, int toY, int button, int steps)
 {
@@ -58,9 +142,23 @@ void Input::drag(int fromX, int fromY, int toX, int toY, int button, int steps)
     mouseUp(button);
 }
 
-void Input::key(const std::string& keys) { xdotool({"key", keys}); }
-void Input::keyDown(const std::string& keys) { xdotool({"keydown", keys}); }
-void Input::keyUp(const std::string& keys) { xdotool({"keyup", keys}); }
+void Input::key(const std::string& names)
+{
+    if (compositor_) return keys(names, true, true);
+    xdotool({"key", names});
+}
+
+void Input::keyDown(const std::string& names)
+{
+    if (compositor_) return keys(names, true, false);
+    xdotool({"keydown", names});
+}
+
+void Input::keyUp(const std::string& names)
+{
+    if (compositor_) return keys(names, false, true);
+    xdotool({"keyup", names});
+}
 void Input::type(const std::string& text) { xdotool({"type", "--", text}); }
 
 void Input::activate(WindowId w) { xdotool({"windowactivate", "--sync", id(w)}); }
