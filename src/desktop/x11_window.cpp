@@ -344,6 +344,22 @@ std::optional<QPoint> placeOnScreen(QWidget* window)
     return origin + QPoint(qRound((x - origin.x()) / ratio), qRound((y - origin.y()) / ratio));
 }
 
+void placeWithdrawn(QWidget* window, QPoint place)
+{
+    Display* dpy = display();
+    if (!dpy || !window)
+        return;
+    // As placeOnScreen, the other way: device pixels from the screen's origin.
+    QPoint device = place;
+    if (const QScreen* screen = window->screen()) {
+        const QPoint origin = screen->geometry().topLeft();
+        const qreal ratio = window->devicePixelRatio();
+        device = origin + QPoint(qRound((place.x() - origin.x()) * ratio), qRound((place.y() - origin.y()) * ratio));
+    }
+    XMoveWindow(dpy, nativeWindow(window), device.x(), device.y());
+    XFlush(dpy);
+}
+
 bool startMove(QWidget* window, QPoint rootPoint)
 {
     Display* dpy = display();

@@ -584,9 +584,11 @@ void Tformmein::waidsinpl()
             x11::whenWithdrawn(this, [this, place] {
                 if (isVisible())
                     return;
-                // Letting go, the window manager may leave the window elsewhere (KWin: at 0,0).
+                // Letting go, the window manager may leave the window elsewhere (KWin: at 0,0),
+                // and the toolkit does not always hear of it.
                 if (pos() != place)
                     move(place);
+                x11::placeWithdrawn(this, place);
                 show();
             });
         }
