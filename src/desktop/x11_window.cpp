@@ -154,6 +154,45 @@ bool onXwayland()
                        [](const QScreen* s) { return s->name().startsWith(QLatin1String("XWAYLAND")); });
 }
 
+QString windowManagerName()
+{
+    Display* dpy = display();
+    if (!dpy)
+        return {};
+    auto windowProperty = [dpy](Window w, const char* name) -> std::optional<Window> {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::optional<Window> found;
+        if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 1, False, XA_WINDOW, &type, &format, &count,
+                               &after, &data)
+                == Success
+            && type == XA_WINDOW && format == 32 && count == 1)
+            found = static_cast<Window>(reinterpret_cast<const unsigned long*>(data)[0]);
+        if (data)
+            XFree(data);
+        return found;
+    };
+    const std::optional<Window> check = windowProperty(DefaultRootWindow(dpy), "_NET_SUPPORTING_WM_CHECK");
+    if (!check || windowProperty(*check, "_NET_SUPPORTING_WM_CHECK") != check)
+        return {}; // a check window left behind by a window manager that has gone
+    const Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    QString name;
+    if (XGetWindowProperty(dpy, *check, XInternAtom(dpy, "_NET_WM_NAME", False), 0, 64, False, utf8, &type, &format,
+                           &count, &after, &data)
+            == Success
+        && type == utf8 && format == 8)
+        name = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(count));
+    if (data)
+        XFree(data);
+    return name;
+}
+
 bool withdrawn(QWidget* window)
 {
     Display* dpy = display();

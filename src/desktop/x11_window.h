@@ -16,6 +16,10 @@ bool available();
 // True when the X server is Xwayland: a Wayland compositor shows the windows.
 bool onXwayland();
 
+// The running window manager's name as it announces it (EWMH: "KWin", "Mutter (Muffin)",
+// "Xfwm4", "Openbox"); empty without one.
+QString windowManagerName();
+
 // True once a hidden window is withdrawn for the window manager too (ICCCM WM_STATE
 // gone or WithdrawnState): a map request from then on is the manager's to take in anew.
 bool withdrawn(QWidget* window);

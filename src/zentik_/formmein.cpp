@@ -576,23 +576,32 @@ void Tformmein::waidsinpl()
         ui_.client->resize(SimpleSize.width() - 2 * FrameWidth, SimpleSize.height() - 2 * FrameWidth);
         // KWin on Wayland keeps showing a shown X window through the outline it had before
         // it shrank (a square with the wide layout's edges); it takes the circle only from
-        // a window it maps. So the window is withdrawn and mapped again, as itself.
-        if (isVisible() && x11::onXwayland()) {
+        // a window it maps. So there the window is withdrawn and mapped again, as itself.
+        if (isVisible() && x11::onXwayland() && x11::windowManagerName() == QLatin1String("KWin")) {
             remapping_ = true;
-            const QPoint place = pos();
             hide();
-            x11::whenWithdrawn(this, [this, place] {
-                if (isVisible())
-                    return;
-                // Letting go, the window manager may leave the window elsewhere (KWin: at 0,0),
-                // and the toolkit does not always hear of it.
-                if (pos() != place)
-                    move(place);
-                x11::placeWithdrawn(this, place);
-                show();
+            x11::whenWithdrawn(this, [this] {
+                if (!isVisible())
+                    show();
             });
         }
     }
+}
+
+void Tformmein::setVisible(bool visible)
+{
+    // A window manager that lets go of a hidden window may leave it elsewhere (KWin: at
+    // 0,0), and the toolkit does not always hear of it: shown again, the window stands
+    // where it was hidden.
+    if (!visible && isVisible()) {
+        hiddenAt_ = pos();
+    } else if (visible && !isVisible() && hiddenAt_) {
+        const QPoint place = *std::exchange(hiddenAt_, std::nullopt);
+        if (pos() != place)
+            move(place);
+        x11::placeWithdrawn(this, place);
+    }
+    QWidget::setVisible(visible);
 }
 
 void Tformmein::Image1DblClick()

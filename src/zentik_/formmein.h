@@ -109,6 +109,9 @@ public:
     // true when the user chooses to quit without saving.
     void setErrorReporter(std::function<bool(const QString&)> report) { showError_ = std::move(report); }
 
+    // Shown again, the window stands where it was hidden, wherever the window manager left it.
+    void setVisible(bool visible) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -161,6 +164,7 @@ private:
     // The logic's views of the window, each made once.
     ProgramSettings settings_{colour_.baniro, colour_.mojiro, SavedTop_, SavedLeft_, stay_, waid_};
     bool everShown_ = false;
+    std::optional<QPoint> hiddenAt_; // where the window stood when it was last hidden
     bool remapping_ = false; // withdrawn and mapped again by the switch to the round layout
     std::unique_ptr<SettingsWindow> settingsWindow_;
     std::unique_ptr<QtScrollBar> redBar_, greenBar_, blueBar_;
