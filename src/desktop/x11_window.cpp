@@ -383,7 +383,7 @@ std::optional<QPoint> placeOnScreen(QWidget* window)
     return origin + QPoint(qRound((x - origin.x()) / ratio), qRound((y - origin.y()) / ratio));
 }
 
-void placeWithdrawn(QWidget* window, QPoint place)
+void moveOnServer(QWidget* window, QPoint place)
 {
     Display* dpy = display();
     if (!dpy || !window)

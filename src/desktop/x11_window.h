@@ -69,11 +69,12 @@ void listOnTaskbarAndPager(QWidget* window);
 // window manager places a window somewhere else than asked. Nullopt when not mapped.
 std::optional<QPoint> placeOnScreen(QWidget* window);
 
-// Puts a withdrawn window's X window at `place` (the toolkit's logical coordinates) for its
-// next map, whatever the toolkit believes: a window manager that lets go of a window can
-// leave it elsewhere (KWin: at 0,0) without the toolkit hearing of it, and then a move to
-// where the toolkit thinks it already is does nothing.
-void placeWithdrawn(QWidget* window, QPoint place);
+// Puts the window's X window at `place` (the toolkit's logical coordinates) whatever the
+// toolkit believes, for its next map when withdrawn, through the window manager when
+// mapped: a window manager that lets go of a window can leave it elsewhere (KWin: at
+// 0,0) without the toolkit hearing of it, and then a move to where the toolkit thinks it
+// already is does nothing.
+void moveOnServer(QWidget* window, QPoint place);
 
 // Hands a move of the window with the left button to the window manager
 // (_NET_WM_MOVERESIZE), anchored at rootPoint, the press in the screen's device pixels:

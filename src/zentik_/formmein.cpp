@@ -599,7 +599,8 @@ void Tformmein::setVisible(bool visible)
         const QPoint place = *std::exchange(hiddenAt_, std::nullopt);
         if (pos() != place)
             move(place);
-        x11::placeWithdrawn(this, place);
+        x11::moveOnServer(this, place);
+        returnTo_ = place; // and once more when mapped, should the window manager differ
     }
     QWidget::setVisible(visible);
 }
@@ -708,6 +709,17 @@ void Tformmein::showEvent(QShowEvent* event)
 
 std::optional<QPoint> Tformmein::placeToKeep(QPoint wanted)
 {
+    // Shown again after a hide: back where it stood, wherever the window manager mapped
+    // it. Once exposed it is mapped; the server's answer then moves the toolkit along.
+    if (returnTo_) {
+        const std::optional<QPoint> place = x11::available() ? x11::placeOnScreen(this) : std::nullopt;
+        if (!place)
+            return std::nullopt;
+        if (*place != *returnTo_)
+            x11::moveOnServer(this, *returnTo_);
+        returnTo_.reset();
+        return std::nullopt;
+    }
     // Where the window manager put the window, as the X server says: the menu, the
     // saved place and the next show go by where the window really is. Not mapped yet:
     // its first exposure settles it.

@@ -165,6 +165,7 @@ private:
     ProgramSettings settings_{colour_.baniro, colour_.mojiro, SavedTop_, SavedLeft_, stay_, waid_};
     bool everShown_ = false;
     std::optional<QPoint> hiddenAt_; // where the window stood when it was last hidden
+    std::optional<QPoint> returnTo_; // where it is to stand once mapped again
     bool remapping_ = false; // withdrawn and mapped again by the switch to the round layout
     std::unique_ptr<SettingsWindow> settingsWindow_;
     std::unique_ptr<QtScrollBar> redBar_, greenBar_, blueBar_;
