@@ -129,8 +129,12 @@ TEST_F(WindowOnDesktop, StaysOnTopOnAndOff)
 
     clickWindow(w, centre(CheckBox1));
     EXPECT_TRUE(waitUntil([&] { return !x().isAbove(w); }));
-    input().activate(other.window());
-    EXPECT_TRUE(showsColour(dx, dy, kProbeColour)) << "the other window does not cover the clock";
+    // KWin now and then takes an activation asked by another program without raising the
+    // window (its focus-stealing prevention); a person clicks the window again.
+    EXPECT_TRUE(waitUntil([&] {
+        if (!stackedAbove(other.window(), w)) input().activate(other.window());
+        return screenPixel(dx, dy) == kProbeColour;
+    })) << "the other window does not cover the clock";
     EXPECT_TRUE(stackedAbove(other.window(), w));
 }
 
