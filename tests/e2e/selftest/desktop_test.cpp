@@ -16,6 +16,17 @@
 namespace zentik::e2e {
 namespace {
 
+// The self-tests' plain window of another program: 200 x 100 at 300,400.
+AppOptions probeWindow()
+{
+    AppOptions probe;
+    probe.binary = ZENTIK_E2E_PROBE;
+    probe.exeName = "velmora-probe";
+    probe.windowName = "Velmora-probe";
+    probe.args = {"--place", "200", "100", "300", "400"};
+    return probe;
+}
+
 std::string env(const char* name)
 {
     const char* v = std::getenv(name);
@@ -115,12 +126,7 @@ TEST(Desktop, KdeStartsKWinXwaylandAndThePlasmaShellAndStopsExactlyThem)
     EXPECT_NE(host.out.find("boolean true"), std::string::npos) << host.out << host.err;
 
     {
-        AppOptions probe;
-        probe.binary = ZENTIK_E2E_PROBE;
-        probe.exeName = "velmora-probe";
-        probe.windowName = "Velmora-probe";
-        probe.args = {"--place", "200", "100", "300", "400"};
-        App app(desktop, probe);
+        App app(desktop, probeWindow());
         EXPECT_EQ(desktop.x().geometry(app.window()), (Rect{300, 400, 200, 100}));
         const auto png = desktop.stateDir().parent_path() / ("kde-shot-" + std::to_string(getpid()) + ".png");
         ASSERT_TRUE(desktop.saveScreenshot(png));
@@ -184,12 +190,7 @@ TEST(Desktop, GnomeStartsTheShellWithXwaylandAndStopsExactlyThem)
     EXPECT_FALSE(desktop.shellEval("no_such_name.at_all").has_value());
 
     {
-        AppOptions probe;
-        probe.binary = ZENTIK_E2E_PROBE;
-        probe.exeName = "velmora-probe";
-        probe.windowName = "Velmora-probe";
-        probe.args = {"--place", "200", "100", "300", "400"};
-        App app(desktop, probe);
+        App app(desktop, probeWindow());
         EXPECT_TRUE(desktop.x().inClientList(app.window()));
         EXPECT_TRUE(waitUntil([&] { return desktop.x().geometry(app.window()) == Rect{300, 400, 200, 100}; }))
             << (desktop.x().geometry(app.window()) ? "elsewhere" : "no window");
