@@ -698,6 +698,8 @@ void Tformmein::showEvent(QShowEvent* event)
         remapping_ = false; // mapped again for its new outline: still the same showing
     else
         FormShow();
+    if (returnTo_)
+        returnTo_ = pos(); // where this showing puts it: the saved place, after a tray restore
     // Some window managers leave Qt with a stale position right after mapping, and some
     // place the window elsewhere than asked (below a panel) without Qt noticing;
     // settling the position once more from the event loop puts Qt right.
