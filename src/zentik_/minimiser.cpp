@@ -55,7 +55,6 @@ void Minimiser::minimise()
             return;
         window_->showMinimized();
         if (x11::available()) {
-            awaitingIconic_ = true;
             askedAgain_ = false;
             iconicChecks_ = 0;
             iconicCheck_.start();
@@ -69,7 +68,6 @@ void Minimiser::checkIconic()
     // nobody ever answers; the wait ends after a while.
     const x11::WmState state = x11::wmState(window_);
     if (state == x11::WmState::Minimised || !listed_ || ++iconicChecks_ >= IconicWaitMs / IconicCheckMs) {
-        awaitingIconic_ = false;
         iconicCheck_.stop();
         return;
     }
@@ -125,7 +123,7 @@ bool Minimiser::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window_ && event->type() == QEvent::WindowStateChange && listed_
         && !(window_->windowState() & Qt::WindowMinimized)) {
-        if (awaitingIconic_) {
+        if (iconicCheck_.isActive()) {
             // Shown by the window manager, not restored by the user: minimised once more.
             if (!askedAgain_) {
                 askedAgain_ = true;
@@ -133,7 +131,6 @@ bool Minimiser::eventFilter(QObject* watched, QEvent* event)
             }
             return QObject::eventFilter(watched, event);
         }
-        awaitingIconic_ = false;
         iconicCheck_.stop();
         // Restored: its usual type and states again, which the window manager reads when
         // the window maps. Not from inside the state change: the toolkit finishes it first.

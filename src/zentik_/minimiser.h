@@ -51,11 +51,10 @@ private:
     bool listed_ = false;
     Qt::WindowFlags usualFlags_;
     QTimer trayCheck_; // runs while the window is hidden in the tray
-    // Until the window manager first holds the window minimised, a restore is its own doing,
-    // not the user's (mutter maps a window shown despite its iconic start).
-    bool awaitingIconic_ = false;
     bool askedAgain_ = false;
     int iconicChecks_ = 0;
+    // Runs until the window manager first holds the window minimised: till then a restore is
+    // its own doing, not the user's (mutter maps a window shown despite its iconic start).
     QTimer iconicCheck_;
 };
 
