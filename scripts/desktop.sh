@@ -79,6 +79,15 @@ alive() {
 
 # Start time of a process in clock ticks since boot (field 22 of stat); with
 # the pid it names one process for good, even after the pid is reused.
+# Every process below PID (children, theirs, ...), e.g. the Xwayland a compositor started.
+descendants() {
+  local child
+  for child in $(cat /proc/"$1"/task/*/children 2>/dev/null); do
+    echo "$child"
+    descendants "$child"
+  done
+}
+
 start_ticks() {
   local line fields
   read -r line 2>/dev/null </proc/"$1"/stat || return 1
@@ -388,15 +397,21 @@ cmd_stop() { # STATE
     fi
   done
   if ((${#ours[@]})); then
+    # What they started goes with them: a compositor killed after its grace leaves its
+    # Xwayland to notice the lost connection in its own time.
+    local -a below=()
+    for pid in "${ours[@]}"; do below+=($(descendants "$pid")); done
     kill -TERM "${ours[@]}" 2>/dev/null
-    local deadline=$(($(now_ms) + 3000)) left
+    local deadline=$(($(now_ms) + 3000)) killed=0 left
     while :; do
       left=()
-      for pid in "${ours[@]}"; do alive "$pid" && left+=("$pid"); done
+      for pid in "${ours[@]}" "${below[@]}"; do alive "$pid" && left+=("$pid"); done
       ((${#left[@]})) || break
       if (($(now_ms) > deadline)); then
+        ((killed)) && break
+        # And a moment for the kernel to take them away: a caller looks right after.
         kill -KILL "${left[@]}" 2>/dev/null
-        break
+        killed=1 deadline=$(($(now_ms) + 1000))
       fi
       sleep 0.05
     done

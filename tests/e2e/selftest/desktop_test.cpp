@@ -27,6 +27,13 @@ AppOptions probeWindow()
     return probe;
 }
 
+// Until the compositor has drawn the probe window: a window mapped is not yet a window shown.
+bool probeDrawn(Desktop& desktop)
+{
+    return waitUntil([&] { return desktop.screenImage({400, 450, 1, 1}).at(0, 0) == Rgb::fromHex(0x2E8B57); }, 10s,
+                     200ms);
+}
+
 std::string env(const char* name)
 {
     const char* v = std::getenv(name);
@@ -128,6 +135,7 @@ TEST(Desktop, KdeStartsKWinXwaylandAndThePlasmaShellAndStopsExactlyThem)
     {
         App app(desktop, probeWindow());
         EXPECT_EQ(desktop.x().geometry(app.window()), (Rect{300, 400, 200, 100}));
+        EXPECT_TRUE(probeDrawn(desktop));
         const auto png = desktop.stateDir().parent_path() / ("kde-shot-" + std::to_string(getpid()) + ".png");
         ASSERT_TRUE(desktop.saveScreenshot(png));
         const CommandResult pixel = runCommand({"convert", png.string(), "-crop", "1x1+400+450", "-depth", "8", "txt:-"});
@@ -200,6 +208,7 @@ TEST(Desktop, GnomeStartsTheShellWithXwaylandAndStopsExactlyThem)
             return titles;
         });
         EXPECT_TRUE(listed.has_value()) << "mutter does not list the window";
+        EXPECT_TRUE(probeDrawn(desktop));
         const auto png = desktop.stateDir().parent_path() / ("gnome-shot-" + std::to_string(getpid()) + ".png");
         ASSERT_TRUE(desktop.saveScreenshot(png));
         const CommandResult pixel = runCommand({"convert", png.string(), "-crop", "1x1+400+450", "-depth", "8", "txt:-"});
