@@ -569,23 +569,32 @@ void Tformmein::waidsinpl()
         ui_.StatusBar1->show();
     } else {
         ui_.StatusBar1->hide();
-        // The circle before the smaller size: a compositor never meets the small window
-        // still cut to the wide rectangle, a square with the wide layout's pixels in it.
-        setMask(QRegion(QRect(5, 5, 100, 100), QRegion::Ellipse));
-        setFixedSize(SimpleSize);
-        ui_.client->resize(SimpleSize.width() - 2 * FrameWidth, SimpleSize.height() - 2 * FrameWidth);
         // KWin on Wayland keeps showing a shown X window through the outline it had before
         // it shrank (a square with the wide layout's edges); it takes the circle only from
-        // a window it maps. So there the window is withdrawn and mapped again, as itself.
+        // a window it maps. So there the window is withdrawn first, takes its new size and
+        // outline while nobody manages it, and is mapped again, as itself.
         if (isVisible() && x11::onXwayland() && x11::windowManagerName() == QLatin1String("KWin")) {
             remapping_ = true;
             hide();
             x11::whenWithdrawn(this, [this] {
+                if (!waid_) // unless switched back meanwhile
+                    roundOutline();
                 if (!isVisible())
                     show();
             });
+            return;
         }
+        roundOutline();
     }
+}
+
+void Tformmein::roundOutline()
+{
+    // The circle before the smaller size: a compositor never meets the small window
+    // still cut to the wide rectangle, a square with the wide layout's pixels in it.
+    setMask(QRegion(QRect(5, 5, 100, 100), QRegion::Ellipse));
+    setFixedSize(SimpleSize);
+    ui_.client->resize(SimpleSize.width() - 2 * FrameWidth, SimpleSize.height() - 2 * FrameWidth);
 }
 
 void Tformmein::setVisible(bool visible)

@@ -138,6 +138,7 @@ private:
 
     void reassertPosition(QPoint wanted);
     std::optional<QPoint> placeToKeep(QPoint wanted);
+    void roundOutline();
     void followPicker();
     void loadPickedColour(TColor picked);
 
