@@ -160,15 +160,13 @@ TEST_F(WindowOnDesktop, TheRoundLayoutLooksRound)
     for (const RoundCase c : {RoundCase{"at start", 0}, RoundCase{"after a double-click", 1},
                               RoundCase{"after three layout switches", 3}}) {
         SCOPED_TRACE(c.name);
-        // Still open on KWin: about one run in six, after the third switch the window is
-        // no longer seen above the one beneath. Run by hand there until mended.
-        if (c.doubleClicks == 3 && desktop().options().kind == DesktopKind::Kde && !std::getenv("ZENTIK_E2E_OPEN_FAULTS"))
-            continue;
         App below(desktop(), probeWindow({150, 350, 500, 250}));
         SettingsFile s;
         s.left = 200, s.top = 400, s.stay = 1, s.waid = c.doubleClicks > 0;
         App app(desktop(), s.options());
         const WindowId w = app.window();
+        ASSERT_TRUE(standsAt(w, c.doubleClicks ? Rect{200, 400, 370, 153} : Rect{200, 400, 107, 107}))
+            << "at start: " << shown(where(w));
         if (c.doubleClicks) {
             ASSERT_TRUE(dialShows(w, kDefaultDial));
         }
