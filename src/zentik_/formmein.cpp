@@ -696,6 +696,7 @@ void Tformmein::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    const bool starting = !everShown_;
     everShown_ = true;
     // Mapped minimised as an ordinary window: it takes its usual states when restored.
     if (minimiser_ && minimiser_->listed())
@@ -709,6 +710,10 @@ void Tformmein::showEvent(QShowEvent* event)
         FormShow();
     if (returnTo_)
         returnTo_ = pos(); // where this showing puts it: the saved place, after a tray restore
+    else if (starting && x11::available() && x11::windowManagerName() == QLatin1String("KWin"))
+        // KWin now and then maps a starting window at 0,0 whatever place it asks for (not
+        // so xfwm4, which moves it out from under a panel: that place is followed below).
+        returnTo_ = pos();
     // Some window managers leave Qt with a stale position right after mapping, and some
     // place the window elsewhere than asked (below a panel) without Qt noticing;
     // settling the position once more from the event loop puts Qt right.
