@@ -77,8 +77,6 @@ alive() {
   [[ ${line%% *} != Z ]]
 }
 
-# Start time of a process in clock ticks since boot (field 22 of stat); with
-# the pid it names one process for good, even after the pid is reused.
 # Every process below PID (children, theirs, ...), e.g. the Xwayland a compositor started.
 descendants() {
   local child
@@ -88,6 +86,8 @@ descendants() {
   done
 }
 
+# Start time of a process in clock ticks since boot (field 22 of stat); with
+# the pid it names one process for good, even after the pid is reused.
 start_ticks() {
   local line fields
   read -r line 2>/dev/null </proc/"$1"/stat || return 1
