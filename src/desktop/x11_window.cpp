@@ -47,24 +47,32 @@ Window nativeWindow(QWidget* window)
     return static_cast<Window>(window->windowHandle() ? window->windowHandle()->winId() : window->winId());
 }
 
-// Whether the window manager announces the hint in _NET_SUPPORTED.
-bool supported(Display* dpy, const char* hint)
+// A window's property of 32-bit items (atoms, windows, numbers; Xlib hands them over as
+// longs), up to `most` of them; nullopt when it is missing or of another type.
+std::optional<std::vector<long>> longsProperty(Display* dpy, Window w, Atom name, Atom type, long most)
 {
-    const Atom wanted = XInternAtom(dpy, hint, False);
-    Atom type = None;
+    Atom actualType = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    bool found = false;
-    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_SUPPORTED", False), 0, 1024, False,
-                           XA_ATOM, &type, &format, &count, &after, &data) == Success
-        && type == XA_ATOM && format == 32) {
-        const auto* atoms = reinterpret_cast<const Atom*>(data);
-        found = std::find(atoms, atoms + count, wanted) != atoms + count;
+    std::optional<std::vector<long>> items;
+    if (XGetWindowProperty(dpy, w, name, 0, most, False, type, &actualType, &format, &count, &after, &data) == Success
+        && actualType == type && format == 32) {
+        const auto* longs = reinterpret_cast<const long*>(data);
+        items.emplace(longs, longs + count);
     }
     if (data)
         XFree(data);
-    return found;
+    return items;
+}
+
+// Whether the window manager announces the hint in _NET_SUPPORTED.
+bool supported(Display* dpy, const char* hint)
+{
+    const auto atoms =
+        longsProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_SUPPORTED", False), XA_ATOM, 1024);
+    const long wanted = static_cast<long>(XInternAtom(dpy, hint, False));
+    return atoms && std::find(atoms->begin(), atoms->end(), wanted) != atoms->end();
 }
 
 // Asks the window manager to add (or remove) up to two states of a mapped window.
@@ -91,24 +99,17 @@ bool available()
 
 namespace {
 
-// Takes states out of the property a withdrawn window carries for its next map.
-void removeStates(Display* dpy, Window w, std::initializer_list<Atom> gone)
+// Rewrites the states a withdrawn window carries for its next map: `gone` taken out,
+// `added` put in, every other state kept as it is.
+void rewriteStates(Display* dpy, Window w, std::initializer_list<Atom> gone, std::initializer_list<Atom> added = {})
 {
     const Atom state = XInternAtom(dpy, "_NET_WM_STATE", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<Atom> kept;
-    if (XGetWindowProperty(dpy, w, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) == Success
-        && type == XA_ATOM && format == 32) {
-        const auto* held = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count; ++i)
-            if (std::find(gone.begin(), gone.end(), held[i]) == gone.end())
-                kept.push_back(held[i]);
-    }
-    if (data)
-        XFree(data);
+    std::vector<long> kept; // 32-bit items go to Xlib as longs
+    for (const long held : longsProperty(dpy, w, state, XA_ATOM, 64).value_or(std::vector<long>{}))
+        if (std::find(gone.begin(), gone.end(), static_cast<Atom>(held)) == gone.end())
+            kept.push_back(held);
+    for (const Atom a : added)
+        kept.push_back(static_cast<long>(a));
     XChangeProperty(dpy, w, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(kept.data()),
                     static_cast<int>(kept.size()));
 }
@@ -131,7 +132,7 @@ void setSkipTaskbarAndPager(QWidget* window, bool skip)
             Atom atoms[2] = {skipTaskbar, skipPager};
             XChangeProperty(dpy, w, state, XA_ATOM, 32, PropModeAppend, reinterpret_cast<unsigned char*>(atoms), 2);
         } else {
-            removeStates(dpy, w, {skipTaskbar, skipPager});
+            rewriteStates(dpy, w, {skipTaskbar, skipPager});
         }
     }
     sendState(dpy, w, skip, skipTaskbar, skipPager);
@@ -160,19 +161,10 @@ QString windowManagerName()
     if (!dpy)
         return {};
     auto windowProperty = [dpy](Window w, const char* name) -> std::optional<Window> {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        std::optional<Window> found;
-        if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 1, False, XA_WINDOW, &type, &format, &count,
-                               &after, &data)
-                == Success
-            && type == XA_WINDOW && format == 32 && count == 1)
-            found = static_cast<Window>(reinterpret_cast<const unsigned long*>(data)[0]);
-        if (data)
-            XFree(data);
-        return found;
+        const auto items = longsProperty(dpy, w, XInternAtom(dpy, name, False), XA_WINDOW, 1);
+        if (!items || items->size() != 1)
+            return std::nullopt;
+        return static_cast<Window>(items->front());
     };
     const std::optional<Window> check = windowProperty(DefaultRootWindow(dpy), "_NET_SUPPORTING_WM_CHECK");
     if (!check || windowProperty(*check, "_NET_SUPPORTING_WM_CHECK") != check)
@@ -246,7 +238,7 @@ void forgetMinimised(QWidget* window)
     const Window w = nativeWindow(window);
     if (isMapped(dpy, w))
         return;
-    removeStates(dpy, w, {XInternAtom(dpy, "_NET_WM_STATE_HIDDEN", False)});
+    rewriteStates(dpy, w, {XInternAtom(dpy, "_NET_WM_STATE_HIDDEN", False)});
     // The toolkit asked for an iconic start when it minimised the window, and does not
     // take that back when the window manager restores it.
     if (XWMHints* hints = XGetWMHints(dpy, w)) {
@@ -264,21 +256,11 @@ WmState wmState(QWidget* window)
     if (!dpy || !window)
         return WmState::Unmanaged;
     const Atom wmStateAtom = XInternAtom(dpy, "WM_STATE", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    WmState result = WmState::Unmanaged;
-    if (XGetWindowProperty(dpy, nativeWindow(window), wmStateAtom, 0, 2, False, wmStateAtom, &type, &format, &count,
-                           &after, &data)
-            == Success
-        && type == wmStateAtom && format == 32 && count >= 1) {
-        const long value = reinterpret_cast<const long*>(data)[0];
-        result = value == IconicState ? WmState::Minimised : value == NormalState ? WmState::Shown : WmState::Unmanaged;
-    }
-    if (data)
-        XFree(data);
-    return result;
+    const auto items = longsProperty(dpy, nativeWindow(window), wmStateAtom, wmStateAtom, 2);
+    if (!items || items->empty())
+        return WmState::Unmanaged;
+    const long value = items->front();
+    return value == IconicState ? WmState::Minimised : value == NormalState ? WmState::Shown : WmState::Unmanaged;
 }
 
 void iconify(QWidget* window)
@@ -296,28 +278,13 @@ void setAbove(QWidget* window, bool above)
     if (!dpy || !window)
         return;
     const Window w = nativeWindow(window);
-    const Atom state = XInternAtom(dpy, "_NET_WM_STATE", False);
     const Atom aboveAtom = XInternAtom(dpy, "_NET_WM_STATE_ABOVE", False);
+    // Every other state stays as it is; Qt merges its own into this list when it maps.
     if (!isMapped(dpy, w)) {
-        // Every other state stays as it is; Qt merges its own into this list when it maps.
-        std::vector<Atom> atoms;
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(dpy, w, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) == Success
-            && type == XA_ATOM && format == 32) {
-            const auto* held = reinterpret_cast<const Atom*>(data);
-            for (unsigned long i = 0; i < count; ++i)
-                if (held[i] != aboveAtom)
-                    atoms.push_back(held[i]);
-        }
-        if (data)
-            XFree(data);
         if (above)
-            atoms.push_back(aboveAtom);
-        XChangeProperty(dpy, w, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(atoms.data()),
-                        static_cast<int>(atoms.size()));
+            rewriteStates(dpy, w, {aboveAtom}, {aboveAtom});
+        else
+            rewriteStates(dpy, w, {aboveAtom});
     }
     sendState(dpy, w, above, aboveAtom, None);
     XFlush(dpy);
@@ -340,21 +307,9 @@ std::optional<QMargins> requestFrameExtents(QWidget* window, int timeoutMs)
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        const bool read = XGetWindowProperty(dpy, w, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
-                                             &after, &data) == Success;
-        if (read && type == XA_CARDINAL && format == 32 && count == 4) {
-            const auto* v = reinterpret_cast<const long*>(data);
-            const QMargins m{static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
-                             static_cast<int>(v[3])}; // the property: left, right, top, bottom
-            XFree(data);
-            return m;
-        }
-        if (data)
-            XFree(data);
+        if (const auto v = longsProperty(dpy, w, extents, XA_CARDINAL, 4); v && v->size() == 4)
+            return QMargins{static_cast<int>((*v)[0]), static_cast<int>((*v)[2]), static_cast<int>((*v)[1]),
+                            static_cast<int>((*v)[3])}; // the property: left, right, top, bottom
         if (std::chrono::steady_clock::now() >= deadline)
             return std::nullopt;
         // The window manager answers within a few milliseconds when it supports the request.
