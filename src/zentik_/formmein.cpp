@@ -560,6 +560,16 @@ void Tformmein::TaskTrayMini1MouseDown()
     activateWindow();
 }
 
+namespace {
+
+// KWin manages the windows: the window manager whose quirks are worked round below.
+bool kwinManages()
+{
+    return x11::windowManagerName() == QLatin1String("KWin");
+}
+
+} // namespace
+
 void Tformmein::waidsinpl()
 {
     if (waid_) {
@@ -573,7 +583,7 @@ void Tformmein::waidsinpl()
         // it shrank (a square with the wide layout's edges); it takes the circle only from
         // a window it maps. So there the window is withdrawn first, takes its new size and
         // outline while nobody manages it, and is mapped again, as itself.
-        if (isVisible() && x11::onXwayland() && x11::windowManagerName() == QLatin1String("KWin")) {
+        if (isVisible() && x11::onXwayland() && kwinManages()) {
             remapping_ = true;
             hide();
             x11::whenWithdrawn(this, [this] {
@@ -710,7 +720,7 @@ void Tformmein::showEvent(QShowEvent* event)
         FormShow();
     if (returnTo_)
         returnTo_ = pos(); // where this showing puts it: the saved place, after a tray restore
-    else if (starting && x11::available() && x11::windowManagerName() == QLatin1String("KWin"))
+    else if (starting && kwinManages())
         // KWin now and then maps a starting window at 0,0 whatever place it asks for (not
         // so xfwm4, which moves it out from under a panel: that place is followed below).
         returnTo_ = pos();

@@ -7,7 +7,6 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 #include <thread>
 
