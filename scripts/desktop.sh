@@ -44,7 +44,9 @@
 #
 # Environment: ZENTIK_DESKTOP_TIMEOUT (seconds each part may take to become
 # ready, default 10), ZENTIK_XTOOL (a built zentik-xtool; otherwise one is
-# compiled once into ZENTIK_XTOOL_CACHE, default ${TMPDIR:-/tmp}/zentik-xtool-UID).
+# compiled once into ZENTIK_XTOOL_CACHE, default ${TMPDIR:-/tmp}/zentik-xtool-UID),
+# ZENTIK_KWIN_INPUT (KDE: a program KWin grants its fake-input protocol, for input KWin
+# itself sees; the tests' zentik-kwin-input).
 set -uo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -114,6 +116,13 @@ ensure_xtool() {
       || die "cannot build the X helper (needs g++ and libx11-dev: bash scripts/install-deps.sh)"
     mv -f "$XTOOL.$$" "$XTOOL"
   fi
+}
+
+# The folder of X's sockets. Xvfb makes it when missing; the Xwayland that KWin starts
+# refuses to (on a fresh system nothing has made it yet).
+x11_socket_folder() {
+  [[ -d /tmp/.X11-unix ]] && return 0
+  mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix
 }
 
 # wait_ready WHAT PID CMD...: polls CMD every 0.1 s until it succeeds. Fails

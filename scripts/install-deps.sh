@@ -50,8 +50,13 @@ if [ "${1:-}" = "--tests" ]; then
     # window manager also places windows below a top panel for the placement test
     xfwm4 xfce4-panel xfce4-settings xfconf
     # ... KDE Plasma 5.27: KWin on Wayland with Xwayland, the Plasma shell and what it needs
-    # started, spectacle (on Wayland through qtwayland5) for screenshots as shown
+    # started, spectacle (on Wayland through qtwayland5) for screenshots as shown; the QML
+    # module Plasma's keyboard-layout applet needs (without it the applet shows an error
+    # icon in the notification area)
     kwin-wayland xwayland plasma-workspace plasma-desktop kactivitymanagerd kded5 kde-spectacle qtwayland5
+    qml-module-qt-labs-platform
+    # ... the tests' input to KWin itself: a small Wayland client of its fake-input protocol
+    libwayland-dev plasma-wayland-protocols
     # ... GNOME Shell 43 (headless, on mutter's Xwayland), its AppIndicator extension for a
     # notification area, its portal, gdbus for its Eval and screenshot calls
     gnome-shell gnome-shell-extension-appindicator xdg-desktop-portal-gnome libglib2.0-bin

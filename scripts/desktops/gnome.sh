@@ -135,6 +135,7 @@ start_gnome() { # TRAY
   # A compositor with GL in software takes longer to start than an X server.
   local ready_timeout=$((ready_timeout * 3))
   mkdir -p "$state/data"
+  x11_socket_folder || { echo "desktop.sh: cannot make /tmp/.X11-unix" >&2; return 1; }
   write_gnome_settings "$tray" || { echo "desktop.sh: cannot write the GNOME settings" >&2; return 1; }
   start_session_bus || return 1
   start_system_bus || return 1

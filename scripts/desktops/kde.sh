@@ -44,12 +44,30 @@ xwayland_ready() { # KWIN_PID
   DISPLAY=$d xdpyinfo >/dev/null 2>&1 && DISPLAY=$d "$XTOOL" wm-manages
 }
 
+# KWin offers its fake-input protocol (input KWin itself sees, where xdotool's reaches X
+# clients only) to the programs whose desktop entry asks for it. The tests name their
+# input helper in ZENTIK_KWIN_INPUT.
+grant_fake_input() {
+  [[ -n ${ZENTIK_KWIN_INPUT:-} ]] || return 0
+  mkdir -p "$state/data/applications"
+  cat >"$state/data/applications/zentik-kwin-input.desktop" <<EOF
+[Desktop Entry]
+Type=Application
+Name=zentik test input
+Exec=$(realpath "$ZENTIK_KWIN_INPUT")
+NoDisplay=true
+X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input
+EOF
+}
+
 start_kde() {
   local plasma=$1 width=${screen_size%x*} height=${screen_size#*x} scale=1 kwin=$state/kwin_wayland
   # A compositor with GL in software takes longer to start than an X server.
   local ready_timeout=$((ready_timeout * 3))
   [[ -n $dpi ]] && scale=$((dpi / 96))
   mkdir -p "$state/data"
+  x11_socket_folder || { echo "desktop.sh: cannot make /tmp/.X11-unix" >&2; return 1; }
+  grant_fake_input
   start_session_bus || return 1
   cp "$(command -v kwin_wayland)" "$kwin" || { echo "desktop.sh: cannot copy kwin_wayland" >&2; return 1; }
   WAYLAND_DISPLAY=wayland-zentik

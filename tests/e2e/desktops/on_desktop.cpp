@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <sstream>
 #include <thread>
 
@@ -164,20 +165,22 @@ std::pair<int, int> OnDesktop::clockColumns(int panelWidth)
     return {0, kXfceClockWidth};
 }
 
-std::optional<Rect> changedArea(const Image& a, const Image& b, int from, int to)
+std::optional<Rect> changedArea(const Image& a, const Image& b, int from, int to, int tolerance)
 {
     if (a.width != b.width || a.height != b.height) return std::nullopt;
+    const auto differ = [tolerance](Rgb p, Rgb q) {
+        return std::abs(p.r - q.r) > tolerance || std::abs(p.g - q.g) > tolerance || std::abs(p.b - q.b) > tolerance;
+    };
     int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
     for (int y = 0; y < a.height; ++y)
         for (int x = std::max(from, 0); x < std::min(to, a.width); ++x)
-            if (!(a.at(x, y) == b.at(x, y))) {
+            if (differ(a.at(x, y), b.at(x, y))) {
                 left = std::min(left, x), right = std::max(right, x);
                 top = std::min(top, y), bottom = std::max(bottom, y);
             }
     if (right < 0) return std::nullopt;
     return Rect{left, top, right - left + 1, bottom - top + 1};
 }
-
 
 std::optional<std::pair<int, int>> OnDesktop::newTrayIcon(const Image& before)
 {

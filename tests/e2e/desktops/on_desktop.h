@@ -24,8 +24,9 @@ AppOptions probeWindow(const Rect& place, const std::string& name = "Velmora-pro
 std::string shown(const std::optional<Rect>& r);
 
 // The bounding box of the pixels that differ between two grabs of one place, within
-// columns [from, to); std::nullopt when none does.
-std::optional<Rect> changedArea(const Image& a, const Image& b, int from = 0, int to = 1 << 30);
+// columns [from, to); std::nullopt when none does. With a tolerance, only pixels one of
+// whose channels differs by more count (a menu without the soft shadow round it).
+std::optional<Rect> changedArea(const Image& a, const Image& b, int from = 0, int to = 1 << 30, int tolerance = 0);
 
 class OnDesktop : public ::testing::Test {
 protected:

@@ -92,7 +92,9 @@ TEST_F(TrayOnDesktop, ARightClickOnTheIconShowsTheProgramsMenuWhoseMinimiseHides
         const auto d = changedArea(screenBefore, now);
         // A menu of a few items, not the icon's tooltip (one line), and drawn to the end.
         if (!d || d->width < 40 || d->height < 60 || changedArea(now, screen(around))) return std::nullopt;
-        return Rect{around.x + d->x, around.y + d->y, d->width, d->height};
+        // Its body, without the shadow some hosts draw round it.
+        const auto body = changedArea(screenBefore, now, 0, now.width, 64).value_or(*d);
+        return Rect{around.x + body.x, around.y + body.y, body.width, body.height};
     }, 5s);
     ASSERT_TRUE(menu.has_value()) << "a right-click on the icon showed no menu";
     // At the icon, not somewhere else on the screen.

@@ -17,6 +17,9 @@
 #ifndef ZENTIK_XTOOL_PATH
 #error "ZENTIK_XTOOL_PATH must name the built zentik-xtool"
 #endif
+#ifndef ZENTIK_KWIN_INPUT_PATH
+#error "ZENTIK_KWIN_INPUT_PATH must name the built zentik-kwin-input"
+#endif
 #ifndef ZENTIK_E2E_ARTIFACTS
 #error "ZENTIK_E2E_ARTIFACTS must name the folder for failure screenshots"
 #endif
@@ -76,11 +79,16 @@ std::filesystem::path Desktop::xtool()
     return ZENTIK_XTOOL_PATH;
 }
 
+std::filesystem::path Desktop::kwinInputHelper() { return ZENTIK_KWIN_INPUT_PATH; }
+
 Desktop::Desktop(DesktopOptions options) : options_(options)
 {
-    // The script uses the helper built with the tests instead of compiling one.
+    // The script uses the helper built with the tests instead of compiling one, and on KDE
+    // grants KWin's fake input to the tests' input helper.
     savedEnv_.emplace_back("ZENTIK_XTOOL", getEnv("ZENTIK_XTOOL"));
     setenv("ZENTIK_XTOOL", xtool().c_str(), 1);
+    savedEnv_.emplace_back("ZENTIK_KWIN_INPUT", getEnv("ZENTIK_KWIN_INPUT"));
+    setenv("ZENTIK_KWIN_INPUT", kwinInputHelper().c_str(), 1);
 
     std::vector<std::string> argv{"bash", script().string(), "start", "--watch", std::to_string(getpid())};
     if (options.kind != DesktopKind::Openbox) {
@@ -131,7 +139,9 @@ Desktop::Desktop(DesktopOptions options) : options_(options)
         x_ = std::make_unique<XConnection>(display_);
         input_ = std::make_unique<Input>(*x_);
         if (options_.kind == DesktopKind::Gnome)
-            input_->throughCompositor([this](const std::string& script) { return shellEval(script); });
+            input_->throughCompositor(mutterInput([this](const std::string& script) { return shellEval(script); }));
+        else if (options_.kind == DesktopKind::Kde)
+            input_->throughCompositor(kwinInput(*x_, kwinInputHelper()));
     } catch (...) {
         stop();
         throw;

@@ -103,9 +103,11 @@ public:
     bool stop();
     bool stopped() const { return stopped_; }
 
-    // Path of scripts/desktop.sh and of the X helper it uses.
+    // Path of scripts/desktop.sh, of the X helper it uses, and of the program KWin takes
+    // input from (zentik-kwin-input).
     static std::filesystem::path script();
     static std::filesystem::path xtool();
+    static std::filesystem::path kwinInputHelper();
 
 private:
     void restoreEnvironment();

@@ -14,14 +14,6 @@ namespace {
 
 std::string id(WindowId w) { return std::to_string(w); }
 
-// The compositor's virtual pointer and keyboard, made once and kept in the shell.
-constexpr const char* kDevices =
-    "const C = imports.gi.Clutter, now = imports.gi.GLib.get_monotonic_time();"
-    "const seat = C.get_default_backend().get_default_seat();"
-    "if (!global.zentikPointer) global.zentikPointer = seat.create_virtual_device(C.InputDeviceType.POINTER_DEVICE);"
-    "if (!global.zentikKeyboard)"
-    "    global.zentikKeyboard = seat.create_virtual_device(C.InputDeviceType.KEYBOARD_DEVICE);";
-
 // "alt+F4" as key symbols, the xdotool way: a few short modifier names, the rest X's.
 std::vector<unsigned long> keySymbols(const std::string& keys)
 {
@@ -41,31 +33,15 @@ std::vector<unsigned long> keySymbols(const std::string& keys)
 
 }  // namespace
 
-void Input::throughCompositor(CompositorScript run) { compositor_ = std::move(run); }
-
-void Input::compositor(const std::string& script)
-{
-    if (!compositor_(kDevices + script + "; true"))
-        throw std::runtime_error("the compositor did not take the input: " + script);
-}
-
-void Input::button(int button, bool press)
-{
-    compositor("global.zentikPointer.notify_button(now, " + std::to_string(button) + ", C.ButtonState."
-               + (press ? "PRESSED" : "RELEASED") + ")");
-}
+void Input::throughCompositor(std::unique_ptr<CompositorInput> input) { compositor_ = std::move(input); }
 
 void Input::keys(const std::string& names, bool press, bool release)
 {
     const auto syms = keySymbols(names);
-    std::string script;
     if (press)
-        for (const unsigned long sym : syms)
-            script += "global.zentikKeyboard.notify_keyval(now, " + std::to_string(sym) + ", C.KeyState.PRESSED);";
+        for (const unsigned long sym : syms) compositor_->key(sym, true);
     if (release)
-        for (auto it = syms.rbegin(); it != syms.rend(); ++it)
-            script += "global.zentikKeyboard.notify_keyval(now, " + std::to_string(*it) + ", C.KeyState.RELEASED);";
-    compositor(script);
+        for (auto it = syms.rbegin(); it != syms.rend(); ++it) compositor_->key(*it, false);
 }
 
 std::string Input::xdotool(const std::vector<std::string>& args)
@@ -84,11 +60,7 @@ std::string Input::xdotool(const std::vector<std::string>& args)
 void Input::moveMouse(int x, int y)
 {
     if (compositor_) {
-        compositor("global.zentikPointer.notify_absolute_motion(now, " + std::to_string(x) + ", " + std::to_string(y)
-                   + ")");
-        const std::string there = "[" + std::to_string(x) + "," + std::to_string(y) + ",";
-        if (!waitUntil([&] { return compositor_("global.get_pointer()").value_or("").starts_with(there); }, 10s))
-            throw std::runtime_error("the pointer did not arrive at " + std::to_string(x) + "," + std::to_string(y));
+        compositor_->moveTo(x, y);
         // X clients learn of it from the compositor in their own time; where no X window
         // lies, X keeps the last place it saw, so this only paces.
         waitUntil([&] { return x_.pointer() == std::pair{x, y}; }, 1s);
@@ -103,8 +75,8 @@ void Input::moveMouse(int x, int y)
 void Input::click(int button)
 {
     if (!compositor_) return void(xdotool({"click", std::to_string(button)}));
-    this->button(button, true);
-    this->button(button, false);
+    compositor_->button(button, true);
+    compositor_->button(button, false);
 }
 
 void Input::doubleClick(int button)
@@ -123,13 +95,13 @@ void Input::clickAt(int x, int y, int button)
 
 void Input::mouseDown(int button)
 {
-    if (compositor_) return this->button(button, true);
+    if (compositor_) return compositor_->button(button, true);
     xdotool({"mousedown", std::to_string(button)});
 }
 
 void Input::mouseUp(int button)
 {
-    if (compositor_) return this->button(button, false);
+    if (compositor_) return compositor_->button(button, false);
     xdotool({"mouseup", std::to_string(button)});
 }
 

@@ -1,12 +1,12 @@
-// Real mouse and keyboard input through xdotool, as a person would give it; on GNOME,
-// pointer and keys through the compositor's own virtual devices instead (see below).
+// Real mouse and keyboard input through xdotool, as a person would give it; on the Wayland
+// desktops, pointer and keys through the compositor itself instead (see below).
 // Every call throws std::runtime_error when xdotool (or the compositor) fails.
 #pragma once
 
+#include "compositor_input.h"
 #include "types.h"
 
-#include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,13 +18,11 @@ class Input {
 public:
     explicit Input(const XConnection& x) : x_(x) {}
 
-    // Runs a script in the compositor and returns its value as JSON; std::nullopt on failure.
-    using CompositorScript = std::function<std::optional<std::string>(const std::string&)>;
-    // Pointer and keys from now on through virtual devices of the compositor (mutter's, by
-    // GNOME Shell's Eval), as from a person's mouse and keyboard: the compositor and every
-    // client see them. Mutter's Xwayland takes xdotool's events (XTEST) for X clients only,
-    // and loses the pointer's window whenever mutter's own pointer is elsewhere.
-    void throughCompositor(CompositorScript run);
+    // Pointer and keys from now on through the compositor itself (mutter's virtual devices,
+    // KWin's fake input), as from a person's mouse and keyboard: the compositor and every
+    // client see them. Xwayland takes xdotool's events (XTEST) for X clients only, and
+    // mutter's loses the pointer's window whenever mutter's own pointer is elsewhere.
+    void throughCompositor(std::unique_ptr<CompositorInput> input);
 
     // Moves the pointer and waits until X reports it there.
     void moveMouse(int x, int y);
@@ -53,12 +51,10 @@ public:
     std::string xdotool(const std::vector<std::string>& args);
 
 private:
-    void compositor(const std::string& script);
-    void button(int button, bool press);
     void keys(const std::string& keys, bool press, bool release);
 
     const XConnection& x_;
-    CompositorScript compositor_;
+    std::unique_ptr<CompositorInput> compositor_;
 };
 
 }  // namespace zentik::e2e

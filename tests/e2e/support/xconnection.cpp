@@ -384,4 +384,6 @@ std::pair<int, int> XConnection::pointer() const
     return {rx, ry};
 }
 
+unsigned XConnection::keycode(unsigned long keysym) const { return XKeysymToKeycode(d->dpy, keysym); }
+
 }  // namespace zentik::e2e

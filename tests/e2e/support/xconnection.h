@@ -95,6 +95,8 @@ public:
 
     // Where the mouse pointer is, in screen coordinates.
     std::pair<int, int> pointer() const;
+    // The key code of a key symbol in the server's keymap; 0 when no key gives it.
+    unsigned keycode(unsigned long keysym) const;
 
 private:
     struct Impl;

@@ -1,0 +1,35 @@
+// Pointer and keys given to a Wayland compositor itself, as from a person's mouse and
+// keyboard: the compositor and every client see them, where xdotool's events (XTEST)
+// reach only the X clients of Xwayland.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zentik::e2e {
+
+class XConnection;
+
+class CompositorInput {
+public:
+    virtual ~CompositorInput() = default;
+    // Each returns once the compositor has taken the input; throws std::runtime_error
+    // when it did not.
+    virtual void moveTo(int x, int y) = 0;
+    virtual void button(int button, bool press) = 0;  // X button numbers: 1 left, 2 middle, 3 right
+    virtual void key(unsigned long keysym, bool press) = 0;
+};
+
+// GNOME Shell: virtual devices of mutter (Clutter), made through the shell's Eval.
+// `eval` runs a script in the shell and gives its value as JSON, std::nullopt on failure.
+std::unique_ptr<CompositorInput> mutterInput(std::function<std::optional<std::string>(const std::string&)> eval);
+
+// KWin: its fake-input protocol, through the zentik-kwin-input helper (started on first
+// use on the WAYLAND_DISPLAY of this process). Key symbols become key codes through the
+// keymap of the X server `x` (Xwayland's is KWin's).
+std::unique_ptr<CompositorInput> kwinInput(const XConnection& x, std::filesystem::path helper);
+
+}  // namespace zentik::e2e
