@@ -195,20 +195,35 @@ bool withdrawn(QWidget* window)
 
 namespace {
 
-constexpr int WithdrawPollMs = 10;
+constexpr int PollMs = 10;
 constexpr int WithdrawTries = 50;
+constexpr int ReleaseTries = 200;
 
-void pollWithdrawn(QPointer<QWidget> window, std::function<void()> then, int triesLeft)
+// Calls `then` once `done` holds, or after `triesLeft` polls without; not at all once the
+// window is gone.
+void pollUntil(QPointer<QWidget> window, std::function<bool()> done, std::function<void()> then, int triesLeft)
 {
     if (!window)
         return;
-    if (triesLeft > 0 && !withdrawn(window)) {
-        QTimer::singleShot(WithdrawPollMs, window, [window, then = std::move(then), triesLeft]() mutable {
-            pollWithdrawn(window, std::move(then), triesLeft - 1);
+    if (triesLeft > 0 && !done()) {
+        QTimer::singleShot(PollMs, window, [window, done = std::move(done), then = std::move(then), triesLeft]() mutable {
+            pollUntil(window, std::move(done), std::move(then), triesLeft - 1);
         });
         return;
     }
     then();
+}
+
+bool buttonsHeld()
+{
+    Display* dpy = display();
+    if (!dpy)
+        return false;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &rootX, &rootY, &x, &y, &mask);
+    return mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask);
 }
 
 } // namespace
@@ -216,7 +231,14 @@ void pollWithdrawn(QPointer<QWidget> window, std::function<void()> then, int tri
 void whenWithdrawn(QWidget* window, std::function<void()> then)
 {
     QTimer::singleShot(0, window, [window = QPointer<QWidget>(window), then = std::move(then)]() mutable {
-        pollWithdrawn(window, std::move(then), WithdrawTries);
+        pollUntil(window, [window] { return withdrawn(window); }, std::move(then), WithdrawTries);
+    });
+}
+
+void whenButtonsReleased(QWidget* window, std::function<void()> then)
+{
+    QTimer::singleShot(0, window, [window = QPointer<QWidget>(window), then = std::move(then)]() mutable {
+        pollUntil(window, [] { return !buttonsHeld(); }, std::move(then), ReleaseTries);
     });
 }
 

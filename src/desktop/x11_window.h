@@ -30,6 +30,10 @@ bool withdrawn(QWidget* window);
 // keeps the old ones. Not called if the window is gone by then.
 void whenWithdrawn(QWidget* window, std::function<void()> then);
 
+// Calls `then` from the event loop once no mouse button is held down on the X server (or
+// after two seconds), whoever gets the release; not called if the window is gone by then.
+void whenButtonsReleased(QWidget* window, std::function<void()> then);
+
 // Keeps the window off taskbars and pagers (_NET_WM_STATE_SKIP_TASKBAR/_PAGER).
 // On a withdrawn window the property is written for the window manager to read when
 // it maps the window; on a mapped one the request goes to the window manager, which

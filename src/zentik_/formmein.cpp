@@ -584,13 +584,24 @@ void Tformmein::waidsinpl()
         // a window it maps. So there the window is withdrawn first, takes its new size and
         // outline while nobody manages it, and is mapped again, as itself.
         if (isVisible() && x11::onXwayland() && kwinManages()) {
+            // Not while the double-click's second press still holds the pointer: KWin
+            // then maps the window again through its old outline.
             remapping_ = true;
-            hide();
-            x11::whenWithdrawn(this, [this] {
-                if (!waid_) // unless switched back meanwhile
-                    roundOutline();
-                if (!isVisible())
-                    show();
+            x11::whenButtonsReleased(this, [this] {
+                // Hidden meanwhile (to the tray): it takes the outline unseen.
+                if (!isVisible()) {
+                    remapping_ = false;
+                    if (!waid_)
+                        roundOutline();
+                    return;
+                }
+                hide();
+                x11::whenWithdrawn(this, [this] {
+                    if (!waid_) // unless switched back meanwhile
+                        roundOutline();
+                    if (!isVisible())
+                        show();
+                });
             });
             return;
         }
