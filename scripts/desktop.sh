@@ -16,9 +16,10 @@
 #       xfce4-panel along the top with window buttons, pager, notification
 #       area (left out with --no-tray) and clock; its scale (--dpi) goes
 #       through xfsettingsd. --desktop kde is KWin (kwin_wayland on a virtual
-#       screen, --dpi as its whole-number scale) with a rootless Xwayland as
-#       DISPLAY and plasmashell (left out with --no-tray), on a private session
-#       bus; it prints WAYLAND_DISPLAY too. --desktop gnome is GNOME Shell 43
+#       screen, --dpi as its whole-number scale, which X clients apply
+#       themselves) with a rootless Xwayland as DISPLAY and plasmashell (left
+#       out with --no-tray), on a private session bus; it prints
+#       WAYLAND_DISPLAY too. --desktop gnome is GNOME Shell 43
 #       (gnome-shell --headless on a virtual monitor, --dpi 192 as its scale
 #       2) with mutter's Xwayland as DISPLAY, on private session and system
 #       buses; GNOME has no notification area, and without --no-tray the

@@ -7,7 +7,7 @@
 # The packaged kwin_wayland carries a file capability (CAP_SYS_NICE) that containers
 # like ours refuse to execute; a plain copy of the binary in the state folder runs.
 
-kde_tools=(dbus-daemon dbus-send kwin_wayland Xwayland)
+kde_tools=(dbus-daemon dbus-send kwin_wayland Xwayland xrdb)
 plasma_tools=(plasmashell kded5)
 kactivitymanagerd_bin=$(compgen -G '/usr/lib/*/libexec/kactivitymanagerd' | head -n 1)
 
@@ -65,7 +65,10 @@ start_kde() {
   # A compositor with GL in software takes longer to start than an X server.
   local ready_timeout=$((ready_timeout * 3))
   [[ -n $dpi ]] && scale=$((dpi / 96))
-  mkdir -p "$state/data"
+  mkdir -p "$state/data" "$state/config"
+  # Scaled, X clients draw at the scale themselves (Plasma's "Apply scaling themselves" for
+  # legacy applications) instead of KWin enlarging their 1x pictures smoothly.
+  ((scale > 1)) && printf '[Xwayland]\nScale=%s\n' "$scale" >"$state/config/kwinrc"
   x11_socket_folder || { echo "desktop.sh: cannot make /tmp/.X11-unix" >&2; return 1; }
   grant_fake_input
   start_session_bus || return 1
@@ -80,6 +83,8 @@ start_kde() {
   DISPLAY=$(xwayland_display "$kwin_pid")
   export DISPLAY
   echo "$DISPLAY" >"$state/display"
+  # What Plasma's start announces to X clients with that setting.
+  if ((scale > 1)); then set_dpi || return 1; fi
   ((plasma)) || return 0
   [[ -n $kactivitymanagerd_bin ]] || { echo "desktop.sh: kactivitymanagerd is missing (bash scripts/install-deps.sh --tests)" >&2; return 1; }
   QT_QPA_PLATFORM=wayland kde_run kactivitymanagerd "$kactivitymanagerd_bin"
