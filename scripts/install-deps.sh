@@ -55,6 +55,8 @@ if [ "${1:-}" = "--tests" ]; then
     # icon in the notification area)
     kwin-wayland xwayland plasma-workspace plasma-desktop kactivitymanagerd kded5 kde-spectacle qtwayland5
     qml-module-qt-labs-platform
+    # ... the desktop portal with Plasma's backend (the colour picker on Wayland)
+    xdg-desktop-portal-kde
     # ... the tests' input to KWin itself: a small Wayland client of its fake-input protocol
     libwayland-dev plasma-wayland-protocols
     # ... GNOME Shell 43 (headless, on mutter's Xwayland), its AppIndicator extension for a

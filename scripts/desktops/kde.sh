@@ -1,8 +1,8 @@
 # KDE Plasma's compositor (sourced by desktop.sh): kwin_wayland on a virtual screen with a
 # rootless Xwayland for X clients, on a private session bus, and unless left out the
 # Plasma shell: the activity manager and kded5 it needs (the bus activates nothing, so
-# they are started here), kded5's StatusNotifierWatcher, and plasmashell with its
-# taskbar and notification area.
+# they are started here), kded5's StatusNotifierWatcher, the desktop portal with Plasma's
+# backend, and plasmashell with its taskbar and notification area.
 #
 # The packaged kwin_wayland carries a file capability (CAP_SYS_NICE) that containers
 # like ours refuse to execute; a plain copy of the binary in the state folder runs.
@@ -10,6 +10,8 @@
 kde_tools=(dbus-daemon dbus-send kwin_wayland Xwayland xrdb)
 plasma_tools=(plasmashell kded5)
 kactivitymanagerd_bin=$(compgen -G '/usr/lib/*/libexec/kactivitymanagerd' | head -n 1)
+portal_kde_bin=$(compgen -G '/usr/lib/*/libexec/xdg-desktop-portal-kde' | head -n 1)
+portal_bin=/usr/libexec/xdg-desktop-portal
 
 kde_run() { # NAME CMD...
   local name=$1
@@ -87,6 +89,7 @@ start_kde() {
   if ((scale > 1)); then set_dpi || return 1; fi
   ((plasma)) || return 0
   [[ -n $kactivitymanagerd_bin ]] || { echo "desktop.sh: kactivitymanagerd is missing (bash scripts/install-deps.sh --tests)" >&2; return 1; }
+  [[ -n $portal_kde_bin && -x $portal_bin ]] || { echo "desktop.sh: xdg-desktop-portal-kde is missing (bash scripts/install-deps.sh --tests)" >&2; return 1; }
   QT_QPA_PLATFORM=wayland kde_run kactivitymanagerd "$kactivitymanagerd_bin"
   wait_ready kactivitymanagerd "$last_pid" bus_has_name org.kde.ActivityManager || return 1
   QT_QPA_PLATFORM=wayland kde_run kded5 kded5
@@ -95,6 +98,11 @@ start_kde() {
   dbus-send --session --print-reply --dest=org.kde.kded5 /kded org.kde.kded5.loadModule \
     string:statusnotifierwatcher >/dev/null 2>&1
   wait_ready kded5 "$last_pid" bus_has_name org.kde.StatusNotifierWatcher || return 1
+  # The desktop portal with Plasma's backend (its colour picker is KWin's).
+  QT_QPA_PLATFORM=wayland kde_run xdg-desktop-portal-kde "$portal_kde_bin"
+  wait_ready xdg-desktop-portal-kde "$last_pid" bus_has_name org.freedesktop.impl.portal.desktop.kde || return 1
+  kde_run xdg-desktop-portal "$portal_bin"
+  wait_ready xdg-desktop-portal "$last_pid" bus_has_name org.freedesktop.portal.Desktop || return 1
   QT_QPA_PLATFORM=wayland kde_run plasmashell plasmashell --no-respawn
   wait_ready plasmashell "$last_pid" bus_has_name org.kde.plasmashell || return 1
   wait_ready plasmashell "$last_pid" tray_host_registered

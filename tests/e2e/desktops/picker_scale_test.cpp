@@ -1,7 +1,9 @@
-// The live picker on a real X11 desktop, and the program on that desktop set to 200 %.
+// The picker on a real desktop (live on X11, the desktop portal's on Wayland), and the
+// program on that desktop set to 200 %.
 #include "desktops/on_desktop.h"
 
 #include <set>
+#include <utility>
 
 namespace zentik::e2e {
 namespace {
@@ -12,6 +14,7 @@ using PickerOnDesktop = OnDesktop;
 
 TEST_F(PickerOnDesktop, ThePenButtonPicksTheColourUnderThePointerIntoTheDial)
 {
+    if (!desktop().waylandDisplay().empty()) GTEST_SKIP() << "a Wayland desktop: the pen button asks the portal";
     App other(desktop(), probeWindow({700, 500, 200, 150}));
     SettingsFile s;
     s.left = 100, s.top = 200;
@@ -33,6 +36,39 @@ TEST_F(PickerOnDesktop, ThePenButtonPicksTheColourUnderThePointerIntoTheDial)
     EXPECT_TRUE(dialShows(w, kProbeColour));
     ASSERT_TRUE(quit(app).has_value());
     s.baniro[0] = kProbeColour.r, s.baniro[1] = kProbeColour.g, s.baniro[2] = kProbeColour.b;
+    EXPECT_EQ(app.settingsText(), s.text());
+}
+
+// On Wayland the pen button asks the desktop portal for one colour: the desktop's own
+// picker (KWin's on KDE) takes the next click, and its colour lands in the dial.
+TEST_F(PickerOnDesktop, OnWaylandThePenButtonLoadsTheColourClickedInTheDesktopsPicker)
+{
+    if (desktop().waylandDisplay().empty()) GTEST_SKIP() << "an X11 desktop: the picker is the program's own";
+    SettingsFile s;
+    s.left = 100, s.top = 200;
+    App app(desktop(), s.options());
+    const WindowId w = app.window();
+    ASSERT_TRUE(dialShows(w, kDefaultDial));
+    // A point of the wallpaper, which a click leaves as it is: the desktop's picker starts
+    // once the request has gone through the portal to it, and a click before that only
+    // reaches the desktop, so the click is given again until one is picked.
+    const int px = 1000, py = 300;
+    // Once drawn (a desktop just started shows black there first, then fades its wallpaper in).
+    Rgb wallpaper = screenPixel(px, py);
+    ASSERT_TRUE(waitUntil([&] {
+        const Rgb last = std::exchange(wallpaper, screenPixel(px, py));
+        return wallpaper == last && wallpaper != Rgb{};
+    }, kWaitTimeout, 500ms)) << "no wallpaper at " << px << "," << py;
+    ASSERT_NE(wallpaper, kDefaultDial);
+    clickWindow(w, centre(bbtnpen));
+    const auto [dialX, dialY] = onScreen(w, Image1Dial);
+    const bool picked = waitUntil([&] {
+        input().clickAt(px, py);
+        return waitUntil([&] { return screenPixel(dialX, dialY) == wallpaper; }, 2s);
+    }, 20s, 0ms);
+    ASSERT_TRUE(picked) << "the colour clicked in the desktop's picker (" << wallpaper << ") did not reach the dial";
+    ASSERT_TRUE(quit(app).has_value());
+    s.baniro[0] = wallpaper.r, s.baniro[1] = wallpaper.g, s.baniro[2] = wallpaper.b;
     EXPECT_EQ(app.settingsText(), s.text());
 }
 

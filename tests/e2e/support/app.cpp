@@ -77,10 +77,16 @@ App::App(Desktop& desktop, AppOptions options) : desktop_(desktop), options_(std
         fs::copy_file(options_.binary, executable(), fs::copy_options::overwrite_existing);
         if (options_.settings) writeTextFile(settingsPath(), *options_.settings);
 
-        // X11 through the desktop's display, whatever the caller's session is;
+        // X11 through the desktop's display, whatever the caller's session is, and the
+        // Wayland display of a Wayland desktop, as its session gives it to every program;
         // options_.env may still override any of these.
         std::vector<std::string> set{"DISPLAY=" + desktop_.display(),
                                      "XDG_RUNTIME_DIR=" + desktop_.runtimeDir().string(), "QT_QPA_PLATFORM=xcb"};
+        std::vector<std::string> unset{"WAYLAND_DISPLAY"};
+        if (!desktop_.waylandDisplay().empty()) {
+            set.push_back("WAYLAND_DISPLAY=" + desktop_.waylandDisplay());
+            unset.clear();
+        }
         for (const std::string& e : options_.env) {
             const std::string name = e.substr(0, e.find('=') + 1);
             std::erase_if(set, [&](const std::string& s) { return s.rfind(name, 0) == 0; });
@@ -88,7 +94,7 @@ App::App(Desktop& desktop, AppOptions options) : desktop_(desktop), options_(std
         }
         std::vector<std::string> argv{executable().string()};
         argv.insert(argv.end(), options_.args.begin(), options_.args.end());
-        pid_ = spawnProcess(argv, environmentWith(set, {"WAYLAND_DISPLAY"}), base_ / "output.log");
+        pid_ = spawnProcess(argv, environmentWith(set, unset), base_ / "output.log");
 
         if (!options_.windowName.empty()) {
             const bool found = waitUntil([&] { return !findWindows().empty() || checkExit().has_value(); },
