@@ -1,7 +1,8 @@
 # GNOME Shell 43 (sourced by desktop.sh): gnome-shell as a headless Wayland compositor on a
 # virtual monitor, with the Xwayland mutter starts for X clients as DISPLAY, on a private
-# session bus. GNOME has no notification area of its own; unless left out (--no-tray) the
-# AppIndicator extension adds one to the top bar, with its StatusNotifierWatcher.
+# session bus, and the desktop portal with GNOME's backend. GNOME has no notification area
+# of its own; unless left out (--no-tray) the AppIndicator extension adds one to the top
+# bar, with its StatusNotifierWatcher.
 #
 # What a bare gnome-shell needs here:
 # - a system bus: its login-manager code aborts without one. A private bus daemon of
@@ -150,6 +151,11 @@ start_gnome() { # TRAY
   DISPLAY=$(xwayland_display "$pid")
   export DISPLAY
   echo "$DISPLAY" >"$state/display"
+  # The desktop portal with GNOME's backend (its colour picker is the shell's).
+  gnome_run xdg-desktop-portal-gnome /usr/libexec/xdg-desktop-portal-gnome
+  wait_ready xdg-desktop-portal-gnome "$last_pid" bus_has_name org.freedesktop.impl.portal.desktop.gnome || return 1
+  gnome_run xdg-desktop-portal /usr/libexec/xdg-desktop-portal
+  wait_ready xdg-desktop-portal "$last_pid" bus_has_name org.freedesktop.portal.Desktop || return 1
   if [[ -n $dpi ]] && ((dpi != 96)); then
     gnome_scale $((dpi / 96)) || { echo "desktop.sh: mutter did not take scale $((dpi / 96))" >&2; return 1; }
   fi
