@@ -15,6 +15,8 @@ const DesktopRow kDesktops[] = {
     {"kde", {.kind = DesktopKind::Kde}},
     // GNOME as shipped: no notification area.
     {"gnome", {.kind = DesktopKind::Gnome, .tray = false}},
+    // GNOME with the AppIndicator extension, which many users add for a notification area.
+    {"gnome-appindicator", {.kind = DesktopKind::Gnome, .tray = true}},
 };
 
 struct Shared {

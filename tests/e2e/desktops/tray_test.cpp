@@ -62,7 +62,13 @@ TEST_F(TrayOnDesktop, MinimiseHidesTheWindowAndTheIconBringsItBack)
     ASSERT_TRUE(app.waitForNoWindow()) << "最小化 left the window shown";
     EXPECT_TRUE(app.running());
 
-    input().clickAt(icon_.first, icon_.second);
+    // GNOME's AppIndicator extension opens the item's menu on a click and activates the
+    // item on a double-click.
+    input().moveMouse(icon_.first, icon_.second);
+    if (desktop().options().kind == DesktopKind::Gnome)
+        input().doubleClick();
+    else
+        input().click();
     const auto back = app.waitForWindow();
     ASSERT_TRUE(back.has_value()) << "a click on the icon did not bring the window back";
     EXPECT_TRUE(standsAt(*back, {300, 200, 370, 153})) << shown(where(*back));
@@ -127,8 +133,9 @@ std::optional<pid_t> busPeerPid(const std::string& name)
     return pid_t(std::stol(r.out.substr(at + 7)));
 }
 
-// The program's item as the tray host's watcher lists it ("SERVICE/PATH" entries; the
-// service a well-known or a unique bus name).
+// The program's item as the tray host's watcher lists it ("SERVICE/PATH" entries, or
+// "SERVICE@/PATH" from GNOME's AppIndicator extension; the service a well-known or a
+// unique bus name).
 std::optional<TrayItem> trayItemOf(pid_t pid)
 {
     const CommandResult r = runCommand({"dbus-send", "--session", "--print-reply", "--dest=org.kde.StatusNotifierWatcher",
@@ -139,7 +146,8 @@ std::optional<TrayItem> trayItemOf(pid_t pid)
         const std::size_t from = at + 8, to = r.out.find('"', from);
         const std::string entry = r.out.substr(from, to - from);
         const std::size_t slash = entry.find('/');
-        TrayItem item{entry.substr(0, slash), slash == std::string::npos ? "/StatusNotifierItem" : entry.substr(slash)};
+        const std::size_t nameEnd = slash != std::string::npos && slash > 0 && entry[slash - 1] == '@' ? slash - 1 : slash;
+        TrayItem item{entry.substr(0, nameEnd), slash == std::string::npos ? "/StatusNotifierItem" : entry.substr(slash)};
         if (busPeerPid(item.service) == pid) return item;
     }
     return std::nullopt;
@@ -192,13 +200,19 @@ TEST_F(TrayHostGoneOnDesktop, TheHiddenWindowComesBack)
     ASSERT_TRUE(chooseFirstItem(desktop(), *menu));
     ASSERT_TRUE(app.waitForNoWindow()) << "最小化 left the window shown";
 
-    const char* host = "trayer";
-    if (desktop().options().kind == DesktopKind::Xfce) host = "xfce4-panel";
-    if (desktop().options().kind == DesktopKind::Kde) host = "plasmashell";
-    const pid_t panel = desktop().pidOf(host);
-    ASSERT_GT(panel, 0);
-    ASSERT_EQ(kill(panel, SIGTERM), 0);
-    ASSERT_TRUE(waitUntil([&] { return !processRunning(panel); })) << "the tray host stays";
+    if (desktop().options().kind == DesktopKind::Gnome) {
+        // The host lives in the shell: the user turns the extension off.
+        ASSERT_EQ(desktop().shellEval("Main.extensionManager.disableExtension('ubuntu-appindicators@ubuntu.com')"),
+                  "true");
+    } else {
+        const char* host = "trayer";
+        if (desktop().options().kind == DesktopKind::Xfce) host = "xfce4-panel";
+        if (desktop().options().kind == DesktopKind::Kde) host = "plasmashell";
+        const pid_t panel = desktop().pidOf(host);
+        ASSERT_GT(panel, 0);
+        ASSERT_EQ(kill(panel, SIGTERM), 0);
+        ASSERT_TRUE(waitUntil([&] { return !processRunning(panel); })) << "the tray host stays";
+    }
     const auto back = app.waitForWindow();
     ASSERT_TRUE(back.has_value()) << "the window stays hidden with no tray host to bring it back";
     EXPECT_TRUE(standsAt(*back, {300, 200, 370, 153})) << shown(where(*back));
