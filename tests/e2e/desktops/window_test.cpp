@@ -15,7 +15,16 @@ namespace {
 
 using namespace spots;
 
-using WindowOnDesktop = OnDesktop;
+struct RoundCase {
+    const char* name;
+    int doubleClicks;  // 0: starts round; otherwise starts wide and is switched this often
+};
+
+class WindowOnDesktop : public OnDesktop {
+protected:
+    // Starts the program as the case says and checks the round window on the screen.
+    void expectRound(const RoundCase& c);
+};
 
 struct SavedPlace {
     const char* name;
@@ -149,62 +158,68 @@ bool inShadow(Rgb seen, Rgb colour)
     return darkenedBy(colour.r, seen.r) && darkenedBy(colour.g, seen.g) && darkenedBy(colour.b, seen.b);
 }
 
-struct RoundCase {
-    const char* name;
-    int doubleClicks;  // 0: starts round; otherwise starts wide and is switched this often
-};
+void WindowOnDesktop::expectRound(const RoundCase& c)
+{
+    App below(desktop(), probeWindow({150, 350, 500, 250}));
+    SettingsFile s;
+    s.left = 200, s.top = 400, s.stay = 1, s.waid = c.doubleClicks > 0;
+    App app(desktop(), s.options());
+    const WindowId w = app.window();
+    ASSERT_TRUE(standsAt(w, c.doubleClicks ? Rect{200, 400, 370, 153} : Rect{200, 400, 107, 107}))
+        << "at start: " << shown(where(w));
+    if (c.doubleClicks) {
+        ASSERT_TRUE(dialShows(w, kDefaultDial));
+    }
+    for (int i = 1; i <= c.doubleClicks; ++i) {
+        const auto [px, py] = onScreen(w, Image1Point);
+        input().moveMouse(px, py);
+        input().doubleClick();
+        const Rect expected = i % 2 ? Rect{200, 400, 107, 107} : Rect{200, 400, 370, 153};
+        ASSERT_TRUE(standsAt(w, expected)) << "after double-click " << i << ": " << shown(where(w));
+    }
+    ASSERT_TRUE(standsAt(w, {200, 400, 107, 107})) << shown(where(w));
+    // The hands and numerals cover some of it, the dial most.
+    EXPECT_TRUE(waitUntil([&] { return screen({200 + 25, 400 + 25, 60, 60}).count(kDefaultDial) > 1800; }))
+        << "no dial inside the circle";
+    struct Point {
+        const char* what;
+        int x, y;
+    };
+    const Point beneath[] = {
+        {"top-left corner", 2, 2},     {"top-right corner", 104, 2},      {"bottom-left corner", 2, 104},
+        {"bottom-right corner", 104, 104}, {"right of the circle", 150, 50}, {"where the wide layout was", 300, 120},
+    };
+    // Mutter draws its drop shadow round every opaque frameless window, following the
+    // window's shape: there the window beneath shows a little darker. The dial's colour
+    // or a stale square corner is far from either.
+    const bool shadowed = desktop().options().kind == DesktopKind::Gnome;
+    const auto showsBeneath = [&](Rgb seen) { return seen == kProbeColour || (shadowed && inShadow(seen, kProbeColour)); };
+    // One picture for all the points (on Wayland each is a whole screenshot).
+    const Rect area{200, 400, 320, 130};
+    Image seen;
+    const bool round = waitUntil([&] {
+        seen = screen(area);
+        return std::all_of(std::begin(beneath), std::end(beneath),
+                           [&](const Point& p) { return showsBeneath(seen.at(p.x, p.y)); });
+    });
+    EXPECT_TRUE(round);
+    if (!round) desktop().saveTestScreenshot(c.name);  // what the screen showed, the window still there
+    for (const Point& p : beneath)
+        EXPECT_TRUE(showsBeneath(seen.at(p.x, p.y))) << p.what << ": " << seen.at(p.x, p.y);
+}
 
 TEST_F(WindowOnDesktop, TheRoundLayoutLooksRound)
 {
-    for (const RoundCase c : {RoundCase{"at start", 0}, RoundCase{"after a double-click", 1},
-                              RoundCase{"after three layout switches", 3}}) {
+    for (const RoundCase c : {RoundCase{"at start", 0}, RoundCase{"after a double-click", 1}}) {
         SCOPED_TRACE(c.name);
-        App below(desktop(), probeWindow({150, 350, 500, 250}));
-        SettingsFile s;
-        s.left = 200, s.top = 400, s.stay = 1, s.waid = c.doubleClicks > 0;
-        App app(desktop(), s.options());
-        const WindowId w = app.window();
-        ASSERT_TRUE(standsAt(w, c.doubleClicks ? Rect{200, 400, 370, 153} : Rect{200, 400, 107, 107}))
-            << "at start: " << shown(where(w));
-        if (c.doubleClicks) {
-            ASSERT_TRUE(dialShows(w, kDefaultDial));
-        }
-        for (int i = 1; i <= c.doubleClicks; ++i) {
-            const auto [px, py] = onScreen(w, Image1Point);
-            input().moveMouse(px, py);
-            input().doubleClick();
-            const Rect expected = i % 2 ? Rect{200, 400, 107, 107} : Rect{200, 400, 370, 153};
-            ASSERT_TRUE(standsAt(w, expected)) << "after double-click " << i << ": " << shown(where(w));
-        }
-        ASSERT_TRUE(standsAt(w, {200, 400, 107, 107})) << shown(where(w));
-        // The hands and numerals cover some of it, the dial most.
-        EXPECT_TRUE(waitUntil([&] { return screen({200 + 25, 400 + 25, 60, 60}).count(kDefaultDial) > 1800; }))
-            << "no dial inside the circle";
-        struct Point {
-            const char* what;
-            int x, y;
-        };
-        const Point beneath[] = {
-            {"top-left corner", 2, 2},     {"top-right corner", 104, 2},      {"bottom-left corner", 2, 104},
-            {"bottom-right corner", 104, 104}, {"right of the circle", 150, 50}, {"where the wide layout was", 300, 120},
-        };
-        // Mutter draws its drop shadow round every opaque frameless window, following the
-        // window's shape: there the window beneath shows a little darker. The dial's colour
-        // or a stale square corner is far from either.
-        const bool shadowed = desktop().options().kind == DesktopKind::Gnome;
-        const auto showsBeneath = [&](Rgb seen) { return seen == kProbeColour || (shadowed && inShadow(seen, kProbeColour)); };
-        // One picture for all the points (on Wayland each is a whole screenshot).
-        const Rect area{200, 400, 320, 130};
-        Image seen;
-        const bool round = waitUntil([&] {
-            seen = screen(area);
-            return std::all_of(std::begin(beneath), std::end(beneath),
-                               [&](const Point& p) { return showsBeneath(seen.at(p.x, p.y)); });
-        });
-        EXPECT_TRUE(round);
-        for (const Point& p : beneath)
-            EXPECT_TRUE(showsBeneath(seen.at(p.x, p.y))) << p.what << ": " << seen.at(p.x, p.y);
+        expectRound(c);
+        if (HasFatalFailure()) return;
     }
+}
+
+TEST_F(WindowOnDesktop, TheRoundLayoutStaysRoundAfterThreeSwitches)
+{
+    expectRound({"after three layout switches", 3});
 }
 
 struct DragCase {
