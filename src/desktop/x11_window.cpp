@@ -7,7 +7,6 @@
 #include <QWindow>
 
 #include <X11/Xatom.h>
-#include <X11/extensions/shape.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -234,28 +233,6 @@ void whenWithdrawn(QWidget* window, std::function<void()> then)
     QTimer::singleShot(0, window, [window = QPointer<QWidget>(window), then = std::move(then)]() mutable {
         pollUntil(window, [window] { return withdrawn(window); }, std::move(then), WithdrawTries);
     });
-}
-
-void whenManaged(QWidget* window, std::function<void()> then)
-{
-    QTimer::singleShot(0, window, [window = QPointer<QWidget>(window), then = std::move(then)]() mutable {
-        pollUntil(window, [window] { return wmState(window) == WmState::Shown; }, std::move(then), ReleaseTries);
-    });
-}
-
-void reannounceShape(QWidget* window)
-{
-    Display* dpy = display();
-    if (!dpy || !window)
-        return;
-    const Window w = nativeWindow(window);
-    int count = 0, ordering = 0;
-    XRectangle* rects = XShapeGetRectangles(dpy, w, ShapeBounding, &count, &ordering);
-    if (!rects)
-        return;
-    XShapeCombineRectangles(dpy, w, ShapeBounding, 0, 0, rects, count, ShapeSet, ordering);
-    XFree(rects);
-    XFlush(dpy);
 }
 
 void whenButtonsReleased(QWidget* window, std::function<void()> then)

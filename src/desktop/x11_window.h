@@ -30,15 +30,6 @@ bool withdrawn(QWidget* window);
 // keeps the old ones. Not called if the window is gone by then.
 void whenWithdrawn(QWidget* window, std::function<void()> then);
 
-// Calls `then` from the event loop once the window manager shows the window (WM_STATE
-// Normal), or after two seconds; not called if the window is gone by then.
-void whenManaged(QWidget* window, std::function<void()> then);
-
-// Sets the window's bounding shape once more, unchanged: the window manager hears of it
-// (ShapeNotify) and takes it afresh. KWin at times keeps the outline of a window it has
-// just mapped as a plain rectangle.
-void reannounceShape(QWidget* window);
-
 // Calls `then` from the event loop once no mouse button is held down on the X server (or
 // after two seconds), whoever gets the release; not called if the window is gone by then.
 void whenButtonsReleased(QWidget* window, std::function<void()> then);

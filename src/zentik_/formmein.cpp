@@ -609,20 +609,6 @@ void Tformmein::waidsinpl()
     }
 }
 
-void Tformmein::reannounceRoundOutline()
-{
-    // KWin now and then keeps a round window it has just mapped as a plain square (corners
-    // in the window's own colours) until the outline changes: once it shows the window,
-    // the circle is announced again, twice, since its first picture may come later.
-    x11::whenManaged(this, [this] {
-        for (const int ms : {250, 1000})
-            QTimer::singleShot(ms, this, [this] {
-                if (!waid_ && isVisible())
-                    x11::reannounceShape(this);
-            });
-    });
-}
-
 void Tformmein::roundOutline()
 {
     // The circle before the smaller size: a compositor never meets the small window
@@ -743,8 +729,6 @@ void Tformmein::showEvent(QShowEvent* event)
         remapping_ = false; // mapped again for its new outline: still the same showing
     else
         FormShow();
-    if (!waid_ && x11::onXwayland() && kwinManages())
-        reannounceRoundOutline();
     if (returnTo_)
         returnTo_ = pos(); // where this showing puts it: the saved place, after a tray restore
     else if (starting && kwinManages())

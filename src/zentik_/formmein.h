@@ -139,7 +139,6 @@ private:
     void reassertPosition(QPoint wanted);
     std::optional<QPoint> placeToKeep(QPoint wanted);
     void roundOutline();
-    void reannounceRoundOutline();
     void followPicker();
     void loadPickedColour(TColor picked);
 

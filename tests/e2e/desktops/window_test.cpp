@@ -208,19 +208,11 @@ void WindowOnDesktop::expectRound(const RoundCase& c)
         EXPECT_TRUE(showsBeneath(seen.at(p.x, p.y))) << p.what << ": " << seen.at(p.x, p.y);
 }
 
-TEST_F(WindowOnDesktop, TheRoundLayoutLooksRound)
-{
-    for (const RoundCase c : {RoundCase{"at start", 0}, RoundCase{"after a double-click", 1}}) {
-        SCOPED_TRACE(c.name);
-        expectRound(c);
-        if (HasFatalFailure()) return;
-    }
-}
+TEST_F(WindowOnDesktop, TheRoundLayoutLooksRoundAtStart) { expectRound({"at start", 0}); }
 
-TEST_F(WindowOnDesktop, TheRoundLayoutStaysRoundAfterThreeSwitches)
-{
-    expectRound({"after three layout switches", 3});
-}
+TEST_F(WindowOnDesktop, TheRoundLayoutLooksRoundAfterADoubleClick) { expectRound({"after a double-click", 1}); }
+
+TEST_F(WindowOnDesktop, TheRoundLayoutStaysRoundAfterThreeSwitches) { expectRound({"after three layout switches", 3}); }
 
 struct DragCase {
     const char* name;
