@@ -120,8 +120,8 @@ TEST(Desktop, KdeStartsKWinXwaylandAndThePlasmaShellAndStopsExactlyThem)
         names.insert(p.name);
         EXPECT_TRUE(processRunning(p.pid)) << p.name;
     }
-    EXPECT_EQ(names, (std::set<std::string>{"dbus-daemon", "kwin_wayland", "kactivitymanagerd", "kded5", "plasmashell",
-                                            "watcher"}));
+    EXPECT_EQ(names, (std::set<std::string>{"dbus-daemon", "kwin_wayland", "kactivitymanagerd", "kded5",
+                                            "xdg-desktop-portal-kde", "xdg-desktop-portal", "plasmashell", "watcher"}));
     EXPECT_EQ(env("WAYLAND_DISPLAY"), desktop.waylandDisplay());
     EXPECT_FALSE(desktop.waylandDisplay().empty());
     EXPECT_TRUE(std::regex_match(desktop.display(), std::regex(":[0-9]+")));
@@ -141,6 +141,10 @@ TEST(Desktop, KdeStartsKWinXwaylandAndThePlasmaShellAndStopsExactlyThem)
         const CommandResult pixel = runCommand({"convert", png.string(), "-crop", "1x1+400+450", "-depth", "8", "txt:-"});
         std::filesystem::remove(png);
         EXPECT_NE(pixel.out.find("#2E8B57"), std::string::npos) << pixel.out << pixel.err;
+        // A click through KWin's fake input reaches the X client (the probe turns orange).
+        desktop.input().clickAt(400, 450);
+        EXPECT_TRUE(waitUntil([&] { return desktop.screenImage({400, 450, 1, 1}).at(0, 0) == Rgb::fromHex(0xFFA500); }))
+            << "the click did not reach the window";
     }
 
     const auto processes = desktop.processes();
@@ -181,7 +185,8 @@ TEST(Desktop, GnomeStartsTheShellWithXwaylandAndStopsExactlyThem)
         names.insert(p.name);
         EXPECT_TRUE(processRunning(p.pid)) << p.name;
     }
-    EXPECT_EQ(names, (std::set<std::string>{"dbus-daemon", "system-bus", "gnome-shell", "watcher"}));
+    EXPECT_EQ(names, (std::set<std::string>{"dbus-daemon", "system-bus", "gnome-shell", "xdg-desktop-portal-gnome",
+                                            "xdg-desktop-portal", "watcher"}));
     EXPECT_EQ(env("WAYLAND_DISPLAY"), desktop.waylandDisplay());
     EXPECT_FALSE(desktop.waylandDisplay().empty());
     EXPECT_EQ(env("DBUS_SESSION_BUS_ADDRESS"), desktop.sessionBus());
@@ -249,7 +254,8 @@ TEST(Desktop, GnomeWithTrayHostsAStatusNotifierWatcher)
     EXPECT_NE(host.out.find("boolean true"), std::string::npos) << host.out << host.err;
     std::set<std::string> names;
     for (const auto& p : desktop.processes()) names.insert(p.name);
-    EXPECT_EQ(names, (std::set<std::string>{"dbus-daemon", "system-bus", "gnome-shell", "watcher"}));
+    EXPECT_EQ(names, (std::set<std::string>{"dbus-daemon", "system-bus", "gnome-shell", "xdg-desktop-portal-gnome",
+                                            "xdg-desktop-portal", "watcher"}));
 }
 
 // Scale 2 as the monitor's own, and the X resources saying so to X clients.
