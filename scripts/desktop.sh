@@ -123,7 +123,19 @@ ensure_xtool() {
 # refuses to (on a fresh system nothing has made it yet).
 x11_socket_folder() {
   [[ -d /tmp/.X11-unix ]] && return 0
-  mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix
+  mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix && return 0
+  echo "desktop.sh: cannot make /tmp/.X11-unix" >&2
+  return 1
+}
+
+# The desktop portal with a desktop's own backend (xdg-desktop-portal-kde or -gnome), each
+# started by RUN (kde_run, gnome_run): the private bus starts nothing on demand.
+start_portal() { # RUN BACKEND BACKEND_BIN
+  local run=$1 backend=$2 bin=$3
+  "$run" "$backend" "$bin"
+  wait_ready "$backend" "$last_pid" bus_has_name "org.freedesktop.impl.portal.desktop.${backend##*-}" || return 1
+  "$run" xdg-desktop-portal /usr/libexec/xdg-desktop-portal
+  wait_ready xdg-desktop-portal "$last_pid" bus_has_name org.freedesktop.portal.Desktop
 }
 
 # wait_ready WHAT PID CMD...: polls CMD every 0.1 s until it succeeds. Fails

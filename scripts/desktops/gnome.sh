@@ -136,7 +136,7 @@ start_gnome() { # TRAY
   # A compositor with GL in software takes longer to start than an X server.
   local ready_timeout=$((ready_timeout * 3))
   mkdir -p "$state/data"
-  x11_socket_folder || { echo "desktop.sh: cannot make /tmp/.X11-unix" >&2; return 1; }
+  x11_socket_folder || return 1
   write_gnome_settings "$tray" || { echo "desktop.sh: cannot write the GNOME settings" >&2; return 1; }
   start_session_bus || return 1
   start_system_bus || return 1
@@ -151,11 +151,8 @@ start_gnome() { # TRAY
   DISPLAY=$(xwayland_display "$pid")
   export DISPLAY
   echo "$DISPLAY" >"$state/display"
-  # The desktop portal with GNOME's backend (its colour picker is the shell's).
-  gnome_run xdg-desktop-portal-gnome /usr/libexec/xdg-desktop-portal-gnome
-  wait_ready xdg-desktop-portal-gnome "$last_pid" bus_has_name org.freedesktop.impl.portal.desktop.gnome || return 1
-  gnome_run xdg-desktop-portal /usr/libexec/xdg-desktop-portal
-  wait_ready xdg-desktop-portal "$last_pid" bus_has_name org.freedesktop.portal.Desktop || return 1
+  # GNOME's portal backend: its colour picker is the shell's.
+  start_portal gnome_run xdg-desktop-portal-gnome /usr/libexec/xdg-desktop-portal-gnome || return 1
   if [[ -n $dpi ]] && ((dpi != 96)); then
     gnome_scale $((dpi / 96)) || { echo "desktop.sh: mutter did not take scale $((dpi / 96))" >&2; return 1; }
   fi

@@ -11,7 +11,6 @@ kde_tools=(dbus-daemon dbus-send kwin_wayland Xwayland xrdb)
 plasma_tools=(plasmashell kded5)
 kactivitymanagerd_bin=$(compgen -G '/usr/lib/*/libexec/kactivitymanagerd' | head -n 1)
 portal_kde_bin=$(compgen -G '/usr/lib/*/libexec/xdg-desktop-portal-kde' | head -n 1)
-portal_bin=/usr/libexec/xdg-desktop-portal
 
 kde_run() { # NAME CMD...
   local name=$1
@@ -71,7 +70,7 @@ start_kde() {
   # Scaled, X clients draw at the scale themselves (Plasma's "Apply scaling themselves" for
   # legacy applications) instead of KWin enlarging their 1x pictures smoothly.
   ((scale > 1)) && printf '[Xwayland]\nScale=%s\n' "$scale" >"$state/config/kwinrc"
-  x11_socket_folder || { echo "desktop.sh: cannot make /tmp/.X11-unix" >&2; return 1; }
+  x11_socket_folder || return 1
   grant_fake_input
   start_session_bus || return 1
   cp "$(command -v kwin_wayland)" "$kwin" || { echo "desktop.sh: cannot copy kwin_wayland" >&2; return 1; }
@@ -89,7 +88,7 @@ start_kde() {
   if ((scale > 1)); then set_dpi || return 1; fi
   ((plasma)) || return 0
   [[ -n $kactivitymanagerd_bin ]] || { echo "desktop.sh: kactivitymanagerd is missing (bash scripts/install-deps.sh --tests)" >&2; return 1; }
-  [[ -n $portal_kde_bin && -x $portal_bin ]] || { echo "desktop.sh: xdg-desktop-portal-kde is missing (bash scripts/install-deps.sh --tests)" >&2; return 1; }
+  [[ -n $portal_kde_bin ]] || { echo "desktop.sh: xdg-desktop-portal-kde is missing (bash scripts/install-deps.sh --tests)" >&2; return 1; }
   QT_QPA_PLATFORM=wayland kde_run kactivitymanagerd "$kactivitymanagerd_bin"
   wait_ready kactivitymanagerd "$last_pid" bus_has_name org.kde.ActivityManager || return 1
   QT_QPA_PLATFORM=wayland kde_run kded5 kded5
@@ -98,11 +97,8 @@ start_kde() {
   dbus-send --session --print-reply --dest=org.kde.kded5 /kded org.kde.kded5.loadModule \
     string:statusnotifierwatcher >/dev/null 2>&1
   wait_ready kded5 "$last_pid" bus_has_name org.kde.StatusNotifierWatcher || return 1
-  # The desktop portal with Plasma's backend (its colour picker is KWin's).
-  QT_QPA_PLATFORM=wayland kde_run xdg-desktop-portal-kde "$portal_kde_bin"
-  wait_ready xdg-desktop-portal-kde "$last_pid" bus_has_name org.freedesktop.impl.portal.desktop.kde || return 1
-  kde_run xdg-desktop-portal "$portal_bin"
-  wait_ready xdg-desktop-portal "$last_pid" bus_has_name org.freedesktop.portal.Desktop || return 1
+  # Plasma's portal backend: its colour picker is KWin's.
+  QT_QPA_PLATFORM=wayland start_portal kde_run xdg-desktop-portal-kde "$portal_kde_bin" || return 1
   QT_QPA_PLATFORM=wayland kde_run plasmashell plasmashell --no-respawn
   wait_ready plasmashell "$last_pid" bus_has_name org.kde.plasmashell || return 1
   wait_ready plasmashell "$last_pid" tray_host_registered

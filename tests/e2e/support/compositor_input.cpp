@@ -29,7 +29,7 @@ constexpr const char* kDevices =
 
 class MutterInput final : public CompositorInput {
 public:
-    explicit MutterInput(std::function<std::optional<std::string>(const std::string&)> eval) : eval_(std::move(eval)) {}
+    explicit MutterInput(ShellEval eval) : eval_(std::move(eval)) {}
 
     void moveTo(int x, int y) override
     {
@@ -58,7 +58,7 @@ private:
             throw std::runtime_error("the compositor did not take the input: " + script);
     }
 
-    std::function<std::optional<std::string>(const std::string&)> eval_;
+    ShellEval eval_;
 };
 
 // The helper speaks a line protocol on its standard input and output (see kwin_input.cpp).
@@ -154,7 +154,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<CompositorInput> mutterInput(std::function<std::optional<std::string>(const std::string&)> eval)
+std::unique_ptr<CompositorInput> mutterInput(ShellEval eval)
 {
     return std::make_unique<MutterInput>(std::move(eval));
 }

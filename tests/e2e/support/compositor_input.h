@@ -23,9 +23,11 @@ public:
     virtual void key(unsigned long keysym, bool press) = 0;
 };
 
+// Runs a script in GNOME Shell and gives its value as JSON, std::nullopt on failure.
+using ShellEval = std::function<std::optional<std::string>(const std::string&)>;
+
 // GNOME Shell: virtual devices of mutter (Clutter), made through the shell's Eval.
-// `eval` runs a script in the shell and gives its value as JSON, std::nullopt on failure.
-std::unique_ptr<CompositorInput> mutterInput(std::function<std::optional<std::string>(const std::string&)> eval);
+std::unique_ptr<CompositorInput> mutterInput(ShellEval eval);
 
 // KWin: its fake-input protocol, through the zentik-kwin-input helper (started on first
 // use on the WAYLAND_DISPLAY of this process). Key symbols become key codes through the
