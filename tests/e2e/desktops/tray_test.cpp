@@ -8,13 +8,56 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <string>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace zentik::e2e {
 namespace {
 
 using namespace spots;
+
+struct TrayItem {
+    std::string service;
+    std::string path;
+};
+
+std::optional<pid_t> busPeerPid(const std::string& name)
+{
+    const CommandResult r = runCommand({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                        "/org/freedesktop/DBus", "org.freedesktop.DBus.GetConnectionUnixProcessID",
+                                        "string:" + name});
+    const auto at = r.out.find("uint32 ");
+    if (!r.ok() || at == std::string::npos) return std::nullopt;
+    return pid_t(std::stol(r.out.substr(at + 7)));
+}
+
+// The items the tray host's watcher lists ("SERVICE/PATH" entries, or "SERVICE@/PATH"
+// from GNOME's AppIndicator extension; the service a well-known or a unique bus name).
+std::vector<TrayItem> trayItems()
+{
+    const CommandResult r = runCommand({"dbus-send", "--session", "--print-reply", "--dest=org.kde.StatusNotifierWatcher",
+                                        "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties.Get",
+                                        "string:org.kde.StatusNotifierWatcher",
+                                        "string:RegisteredStatusNotifierItems"});
+    std::vector<TrayItem> items;
+    for (std::size_t at = r.out.find("string \""); at != std::string::npos; at = r.out.find("string \"", at + 1)) {
+        const std::size_t from = at + 8, to = r.out.find('"', from);
+        const std::string entry = r.out.substr(from, to - from);
+        const std::size_t slash = entry.find('/');
+        const std::size_t nameEnd = slash != std::string::npos && slash > 0 && entry[slash - 1] == '@' ? slash - 1 : slash;
+        items.push_back({entry.substr(0, nameEnd), slash == std::string::npos ? "/StatusNotifierItem" : entry.substr(slash)});
+    }
+    return items;
+}
+
+// The program's item as the tray host's watcher lists it.
+std::optional<TrayItem> trayItemOf(pid_t pid)
+{
+    for (const TrayItem& item : trayItems())
+        if (busPeerPid(item.service) == pid) return item;
+    return std::nullopt;
+}
 
 // The program at 300,200 with its icon in the panel's notification area.
 class TrayOnDesktop : public OnDesktop {
@@ -27,6 +70,12 @@ protected:
 
     void startWithIcon()
     {
+        // The icon of a program an earlier case ended can outlast it a moment (GNOME's
+        // AppIndicator extension): a new icon taking its place would change nothing.
+        ASSERT_TRUE(waitUntil([] {
+            const auto items = trayItems();
+            return std::all_of(items.begin(), items.end(), [](const TrayItem& i) { return busPeerPid(i.service).has_value(); });
+        })) << "the tray host still lists the item of a program that has ended";
         const Image before = settledPanelImage();
         SettingsFile s;
         s.left = 300, s.top = 200;
@@ -116,41 +165,6 @@ TEST_F(TrayOnDesktop, ARightClickOnTheIconShowsTheProgramsMenuWhoseMinimiseHides
     if (!hidden) input().key("Escape");
     EXPECT_TRUE(hidden) << "the menu's first item did not hide the window: not the program's menu";
     EXPECT_TRUE(app.running());
-}
-
-struct TrayItem {
-    std::string service;
-    std::string path;
-};
-
-std::optional<pid_t> busPeerPid(const std::string& name)
-{
-    const CommandResult r = runCommand({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                                        "/org/freedesktop/DBus", "org.freedesktop.DBus.GetConnectionUnixProcessID",
-                                        "string:" + name});
-    const auto at = r.out.find("uint32 ");
-    if (!r.ok() || at == std::string::npos) return std::nullopt;
-    return pid_t(std::stol(r.out.substr(at + 7)));
-}
-
-// The program's item as the tray host's watcher lists it ("SERVICE/PATH" entries, or
-// "SERVICE@/PATH" from GNOME's AppIndicator extension; the service a well-known or a
-// unique bus name).
-std::optional<TrayItem> trayItemOf(pid_t pid)
-{
-    const CommandResult r = runCommand({"dbus-send", "--session", "--print-reply", "--dest=org.kde.StatusNotifierWatcher",
-                                        "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties.Get",
-                                        "string:org.kde.StatusNotifierWatcher",
-                                        "string:RegisteredStatusNotifierItems"});
-    for (std::size_t at = r.out.find("string \""); at != std::string::npos; at = r.out.find("string \"", at + 1)) {
-        const std::size_t from = at + 8, to = r.out.find('"', from);
-        const std::string entry = r.out.substr(from, to - from);
-        const std::size_t slash = entry.find('/');
-        const std::size_t nameEnd = slash != std::string::npos && slash > 0 && entry[slash - 1] == '@' ? slash - 1 : slash;
-        TrayItem item{entry.substr(0, nameEnd), slash == std::string::npos ? "/StatusNotifierItem" : entry.substr(slash)};
-        if (busPeerPid(item.service) == pid) return item;
-    }
-    return std::nullopt;
 }
 
 // What hosts that draw no menus of their own do on a right-click (Plasma): ContextMenu at

@@ -14,9 +14,20 @@
 #include <cstdlib>
 #include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 namespace zentik::e2e {
+
+void CompositorInput::doubleClick(int button)
+{
+    for (int i = 0; i < 2; ++i) {
+        if (i > 0) std::this_thread::sleep_for(60ms);  // as xdotool's --delay: well inside a double-click's time
+        this->button(button, true);
+        this->button(button, false);
+    }
+}
+
 namespace {
 
 // The compositor's virtual pointer and keyboard, made once and kept in the shell.
@@ -43,6 +54,18 @@ public:
     {
         run("global.zentikPointer.notify_button(now, " + std::to_string(button) + ", C.ButtonState."
             + (press ? "PRESSED" : "RELEASED") + ")");
+    }
+
+    // All four in one go, stamped as a hand clicks: each Eval waits its turn in the
+    // shell, which may be busy for half a second after the first press.
+    void doubleClick(int button) override
+    {
+        const std::string b = std::to_string(button);
+        std::string script;
+        for (const auto& [offsetMs, state] : {std::pair{0, "PRESSED"}, {40, "RELEASED"}, {100, "PRESSED"}, {140, "RELEASED"}})
+            script += "global.zentikPointer.notify_button(now + " + std::to_string(offsetMs * 1000) + ", " + b
+                      + ", C.ButtonState." + state + ");";
+        run(script);
     }
 
     void key(unsigned long keysym, bool press) override

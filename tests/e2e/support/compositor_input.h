@@ -21,6 +21,10 @@ public:
     virtual void moveTo(int x, int y) = 0;
     virtual void button(int button, bool press) = 0;  // X button numbers: 1 left, 2 middle, 3 right
     virtual void key(unsigned long keysym, bool press) = 0;
+    // Two clicks in a double-click's time as the device stamps them: a compositor busy
+    // after the first press (a panel opening a menu) takes the second late, yet as
+    // quick. This one sends them 60 ms apart by the clock.
+    virtual void doubleClick(int button);
 };
 
 // Runs a script in GNOME Shell and gives its value as JSON, std::nullopt on failure.

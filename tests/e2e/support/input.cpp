@@ -7,7 +7,6 @@
 
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 namespace zentik::e2e {
 namespace {
@@ -82,9 +81,7 @@ void Input::click(int button)
 void Input::doubleClick(int button)
 {
     if (!compositor_) return void(xdotool({"click", "--repeat", "2", "--delay", "60", std::to_string(button)}));
-    click(button);
-    std::this_thread::sleep_for(60ms);  // as xdotool's --delay: well inside a double-click's time
-    click(button);
+    compositor_->doubleClick(button);
 }
 
 void Input::clickAt(int x, int y, int button)
