@@ -141,20 +141,6 @@ void setSkipTaskbarAndPager(QWidget* window, bool skip)
 
 } // namespace
 
-bool onXwayland()
-{
-    Display* dpy = display();
-    if (!dpy)
-        return false;
-    int opcode = 0, event = 0, error = 0;
-    if (XQueryExtension(dpy, "XWAYLAND", &opcode, &event, &error))
-        return true;
-    // Before Xwayland 23 there is no such extension; its outputs are named XWAYLAND0, ...
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    return std::any_of(screens.begin(), screens.end(),
-                       [](const QScreen* s) { return s->name().startsWith(QLatin1String("XWAYLAND")); });
-}
-
 QString windowManagerName()
 {
     Display* dpy = display();
@@ -197,7 +183,6 @@ namespace {
 
 constexpr int PollMs = 10;
 constexpr int WithdrawTries = 50;
-constexpr int ReleaseTries = 200;
 
 // Calls `then` once `done` holds, or after `triesLeft` polls without; not at all once the
 // window is gone.
@@ -214,31 +199,12 @@ void pollUntil(QPointer<QWidget> window, std::function<bool()> done, std::functi
     then();
 }
 
-bool buttonsHeld()
-{
-    Display* dpy = display();
-    if (!dpy)
-        return false;
-    Window root = 0, child = 0;
-    int rootX = 0, rootY = 0, x = 0, y = 0;
-    unsigned mask = 0;
-    XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &rootX, &rootY, &x, &y, &mask);
-    return mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask);
-}
-
 } // namespace
 
 void whenWithdrawn(QWidget* window, std::function<void()> then)
 {
     QTimer::singleShot(0, window, [window = QPointer<QWidget>(window), then = std::move(then)]() mutable {
         pollUntil(window, [window] { return withdrawn(window); }, std::move(then), WithdrawTries);
-    });
-}
-
-void whenButtonsReleased(QWidget* window, std::function<void()> then)
-{
-    QTimer::singleShot(0, window, [window = QPointer<QWidget>(window), then = std::move(then)]() mutable {
-        pollUntil(window, [] { return !buttonsHeld(); }, std::move(then), ReleaseTries);
     });
 }
 

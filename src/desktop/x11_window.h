@@ -13,9 +13,6 @@ namespace zentik::x11 {
 // True when the program runs on an X server (xcb platform).
 bool available();
 
-// True when the X server is Xwayland: a Wayland compositor shows the windows.
-bool onXwayland();
-
 // The running window manager's name as it announces it (EWMH: "KWin", "Mutter (Muffin)",
 // "Xfwm4", "Openbox"); empty without one.
 QString windowManagerName();
@@ -25,14 +22,10 @@ QString windowManagerName();
 bool withdrawn(QWidget* window);
 
 // Calls `then` from the event loop once the just hidden window is withdrawn (or after half
-// a second without). For a window mapped again with a new outline, type or state: KWin
+// a second without). For a window mapped again with a new type or state: KWin
 // takes a map request that reaches it before the withdrawal as the same showing, and
 // keeps the old ones. Not called if the window is gone by then.
 void whenWithdrawn(QWidget* window, std::function<void()> then);
-
-// Calls `then` from the event loop once no mouse button is held down on the X server (or
-// after two seconds), whoever gets the release; not called if the window is gone by then.
-void whenButtonsReleased(QWidget* window, std::function<void()> then);
 
 // Keeps the window off taskbars and pagers (_NET_WM_STATE_SKIP_TASKBAR/_PAGER).
 // On a withdrawn window the property is written for the window manager to read when

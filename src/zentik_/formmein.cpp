@@ -143,6 +143,12 @@ Tformmein::Tformmein(FormmeinSetup setup)
     // layout applies, and a window placed before it exists keeps every later position as given
     // (even one equal to where it already stands) instead of leaving it to the window manager.
     setGeometry(QRect(QPoint(281, 146), WideSize));
+    // Outside its outline the window is see-through, not only cut away: a compositor that
+    // draws it without its outline or through an old one (KWin on Wayland does with an X
+    // window, now and then at its start and after it shrinks to the circle) still shows
+    // what lies beneath. The outline stays, for X servers without a compositor and for
+    // the clicks outside it.
+    setAttribute(Qt::WA_TranslucentBackground);
     winId(); // the native window exists from now on, so stacking can be set before the first show
     x11::skipTaskbarAndPager(this);
     FormCreate();
@@ -579,43 +585,12 @@ void Tformmein::waidsinpl()
         ui_.StatusBar1->show();
     } else {
         ui_.StatusBar1->hide();
-        // KWin on Wayland keeps showing a shown X window through the outline it had before
-        // it shrank (a square with the wide layout's edges); it takes the circle only from
-        // a window it maps. So there the window is withdrawn first, takes its new size and
-        // outline while nobody manages it, and is mapped again, as itself.
-        if (isVisible() && x11::onXwayland() && kwinManages()) {
-            // Not while the double-click's second press still holds the pointer: KWin
-            // then maps the window again through its old outline.
-            remapping_ = true;
-            x11::whenButtonsReleased(this, [this] {
-                // Hidden meanwhile (to the tray): it takes the outline unseen.
-                if (!isVisible()) {
-                    remapping_ = false;
-                    if (!waid_)
-                        roundOutline();
-                    return;
-                }
-                hide();
-                x11::whenWithdrawn(this, [this] {
-                    if (!waid_) // unless switched back meanwhile
-                        roundOutline();
-                    if (!isVisible())
-                        show();
-                });
-            });
-            return;
-        }
-        roundOutline();
+        // The circle before the smaller size: a compositor never meets the small window
+        // still cut to the wide rectangle, a square with the wide layout's pixels in it.
+        setMask(QRegion(QRect(5, 5, 100, 100), QRegion::Ellipse));
+        setFixedSize(SimpleSize);
+        ui_.client->resize(SimpleSize.width() - 2 * FrameWidth, SimpleSize.height() - 2 * FrameWidth);
     }
-}
-
-void Tformmein::roundOutline()
-{
-    // The circle before the smaller size: a compositor never meets the small window
-    // still cut to the wide rectangle, a square with the wide layout's pixels in it.
-    setMask(QRegion(QRect(5, 5, 100, 100), QRegion::Ellipse));
-    setFixedSize(SimpleSize);
-    ui_.client->resize(SimpleSize.width() - 2 * FrameWidth, SimpleSize.height() - 2 * FrameWidth);
 }
 
 void Tformmein::setVisible(bool visible)
@@ -725,10 +700,7 @@ void Tformmein::showEvent(QShowEvent* event)
     // The window manager dropped the window's states when it was withdrawn.
     x11::skipTaskbarAndPager(this);
     x11::setAbove(this, stay_);
-    if (remapping_)
-        remapping_ = false; // mapped again for its new outline: still the same showing
-    else
-        FormShow();
+    FormShow();
     if (returnTo_)
         returnTo_ = pos(); // where this showing puts it: the saved place, after a tray restore
     else if (starting && kwinManages())

@@ -138,7 +138,6 @@ private:
 
     void reassertPosition(QPoint wanted);
     std::optional<QPoint> placeToKeep(QPoint wanted);
-    void roundOutline();
     void followPicker();
     void loadPickedColour(TColor picked);
 
@@ -167,7 +166,6 @@ private:
     bool everShown_ = false;
     std::optional<QPoint> hiddenAt_; // where the window stood when it was last hidden
     std::optional<QPoint> returnTo_; // where it is to stand once mapped again
-    bool remapping_ = false; // withdrawn and mapped again by the switch to the round layout
     std::unique_ptr<SettingsWindow> settingsWindow_;
     std::unique_ptr<QtScrollBar> redBar_, greenBar_, blueBar_;
     std::unique_ptr<QtTextBox> rgb16Box_, bgrBox_, rgb10Box_, rgb100Box_;

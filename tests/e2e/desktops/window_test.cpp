@@ -148,16 +148,7 @@ TEST_F(WindowOnDesktop, StaysOnTopOnAndOff)
 }
 
 // The round window as the compositor shows it: the dial inside the circle, the window
-// beneath in the square's corners and where the wide layout was.
-// Whether `seen` is `colour` under a compositor's drop shadow: no channel brighter, none
-// more than a shadow's few levels darker.
-bool inShadow(Rgb seen, Rgb colour)
-{
-    constexpr int kDeepestShadow = 16;
-    const auto darkenedBy = [](int under, int in) { return in <= under && under - in <= kDeepestShadow; };
-    return darkenedBy(colour.r, seen.r) && darkenedBy(colour.g, seen.g) && darkenedBy(colour.b, seen.b);
-}
-
+// beneath in the square's corners and where the wide layout was; and where clicks go.
 void WindowOnDesktop::expectRound(const RoundCase& c)
 {
     App below(desktop(), probeWindow({150, 350, 500, 250}));
@@ -189,11 +180,8 @@ void WindowOnDesktop::expectRound(const RoundCase& c)
         {"top-left corner", 2, 2},     {"top-right corner", 104, 2},      {"bottom-left corner", 2, 104},
         {"bottom-right corner", 104, 104}, {"right of the circle", 150, 50}, {"where the wide layout was", 300, 120},
     };
-    // Mutter draws its drop shadow round every opaque frameless window, following the
-    // window's shape: there the window beneath shows a little darker. The dial's colour
-    // or a stale square corner is far from either.
-    const bool shadowed = desktop().options().kind == DesktopKind::Gnome;
-    const auto showsBeneath = [&](Rgb seen) { return seen == kProbeColour || (shadowed && inShadow(seen, kProbeColour)); };
+    // The window is see-through there: no compositor draws a shadow round it either.
+    const auto showsBeneath = [&](Rgb seen) { return seen == kProbeColour; };
     // One picture for all the points (on Wayland each is a whole screenshot).
     const Rect area{200, 400, 320, 130};
     Image seen;
@@ -206,6 +194,20 @@ void WindowOnDesktop::expectRound(const RoundCase& c)
     if (!round) desktop().saveTestScreenshot(c.name);  // what the screen showed, the window still there
     for (const Point& p : beneath)
         EXPECT_TRUE(showsBeneath(seen.at(p.x, p.y))) << p.what << ": " << seen.at(p.x, p.y);
+
+    // And round to the touch: the window beneath takes a click just outside the circle,
+    // the clock one just inside (a click on the window beneath further off comes last,
+    // so that the one inside has had its chance to arrive).
+    const auto pressBelow = [&](int sx, int sy) {
+        return "press 1 " + std::to_string(sx - 150) + " " + std::to_string(sy - 350) + "\n";
+    };
+    const auto reported = [&](int sx, int sy) { return below.output().find(pressBelow(sx, sy)) != std::string::npos; };
+    input().clickAt(202, 402);
+    EXPECT_TRUE(waitUntil([&] { return reported(202, 402); })) << "outside the circle: " << below.output();
+    input().clickAt(255, 455);
+    input().clickAt(600, 560);
+    ASSERT_TRUE(waitUntil([&] { return reported(600, 560); })) << below.output();
+    EXPECT_FALSE(reported(255, 455)) << "a click inside the circle went through it";
 }
 
 TEST_F(WindowOnDesktop, TheRoundLayoutLooksRoundAtStart) { expectRound({"at start", 0}); }
