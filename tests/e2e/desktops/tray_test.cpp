@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zentik::e2e {
@@ -272,16 +273,27 @@ TEST_F(NoTrayOnDesktop, MinimiseLeavesAListedMinimisedWindowThatComesBack)
             << "mutter sees " << mutterWindowsOf(app.pid()).value_or("nothing");
     }
 
-    // What the panel's button does: activate it. On GNOME the switcher and the overview
-    // do it through the shell.
+    // Brought back as the desktop offers: Xfce's panel button activates the window; on
+    // GNOME the switcher and the overview do it through the shell; KWin alone has no
+    // taskbar, but its window switcher (Alt held, Tab pressed, Alt let go) lists the
+    // window. A person does it a moment after the window went there:
+    // in its first milliseconds the program may not yet have seen the window manager hold
+    // the window minimised (it looks every 20 ms), and takes a restore then for the
+    // manager passing over the minimised start, which it undoes.
+    std::this_thread::sleep_for(300ms);
     if (gnome) {
         ASSERT_TRUE(desktop().shellEval("global.get_window_actors().map(a => a.meta_window).filter(w => w.get_pid() == "
                                         + std::to_string(app.pid()) + ").forEach(w => Main.activateWindow(w))"));
+    } else if (desktop().options().kind == DesktopKind::Kde) {
+        input().keyDown("alt");
+        input().key("Tab");
+        std::this_thread::sleep_for(300ms);
+        input().keyUp("alt");
     } else {
         input().activate(*minimised);
     }
     const auto back = app.waitForWindow();
-    ASSERT_TRUE(back.has_value()) << "activating the minimised window did not show it";
+    ASSERT_TRUE(back.has_value()) << "the minimised window did not come back";
     EXPECT_TRUE(standsAt(*back, {300, 200, 370, 153})) << shown(where(*back));
     EXPECT_TRUE(waitUntil([&] { return x().skipsTaskbar(*back); })) << "shown again, but on the taskbar";
     if (gnome) {
