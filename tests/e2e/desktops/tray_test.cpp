@@ -276,10 +276,10 @@ TEST_F(NoTrayOnDesktop, MinimiseLeavesAListedMinimisedWindowThatComesBack)
     // Brought back as the desktop offers: Xfce's panel button activates the window; on
     // GNOME the switcher and the overview do it through the shell; KWin alone has no
     // taskbar, but its window switcher (Alt held, Tab pressed, Alt let go) lists the
-    // window. A person does it a moment after the window went there:
-    // in its first milliseconds the program may not yet have seen the window manager hold
-    // the window minimised (it looks every 20 ms), and takes a restore then for the
-    // manager passing over the minimised start, which it undoes.
+    // window. A person does it a moment after the window went there: in its first
+    // milliseconds the program may not yet have seen the window manager hold the window
+    // minimised (it looks every 20 ms), and takes a restore then for the manager passing
+    // over the minimised start, which it undoes.
     std::this_thread::sleep_for(300ms);
     if (gnome) {
         ASSERT_TRUE(desktop().shellEval("global.get_window_actors().map(a => a.meta_window).filter(w => w.get_pid() == "

@@ -181,19 +181,18 @@ void WindowOnDesktop::expectRound(const RoundCase& c)
         {"bottom-right corner", 104, 104}, {"right of the circle", 150, 50}, {"where the wide layout was", 300, 120},
     };
     // The window is see-through there: no compositor draws a shadow round it either.
-    const auto showsBeneath = [&](Rgb seen) { return seen == kProbeColour; };
     // One picture for all the points (on Wayland each is a whole screenshot).
     const Rect area{200, 400, 320, 130};
     Image seen;
     const bool round = waitUntil([&] {
         seen = screen(area);
         return std::all_of(std::begin(beneath), std::end(beneath),
-                           [&](const Point& p) { return showsBeneath(seen.at(p.x, p.y)); });
+                           [&](const Point& p) { return seen.at(p.x, p.y) == kProbeColour; });
     });
     EXPECT_TRUE(round);
     if (!round) desktop().saveTestScreenshot(c.name);  // what the screen showed, the window still there
     for (const Point& p : beneath)
-        EXPECT_TRUE(showsBeneath(seen.at(p.x, p.y))) << p.what << ": " << seen.at(p.x, p.y);
+        EXPECT_EQ(seen.at(p.x, p.y), kProbeColour) << p.what;
 
     // And round to the touch: the window beneath takes a click just outside the circle,
     // the clock one just inside (a click on the window beneath further off comes last,
