@@ -1,5 +1,6 @@
 // zentik: a desk clock with an RGB colour picker.
 #include "command_line.h"
+#include "utf8_locale.h"
 #include "raster/qt_text.h"
 #include "Vajon_/Vajon_.h"
 #include "zentik_/after_first_paint.h"
@@ -58,6 +59,7 @@ bool chooseDisplay()
 
 int main(int argc, char** argv)
 {
+    zentik::useUtf8CharacterType();
     // Answered before anything looks for a display, so they work over ssh and in scripts.
     if (zentik::commandLineReply(argc, argv)) {
         // A core application only, for the translation: no display is looked for.

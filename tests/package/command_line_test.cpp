@@ -90,7 +90,12 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CommandLine,
                       Case{"helpJapanese", {"--help"}, Answer::Help, "ja_JP.UTF-8"},
                       Case{"helpEnglish", {"--help"}, Answer::EnglishHelp, "en_US.UTF-8"},
                       Case{"helpGerman", {"-h"}, Answer::EnglishHelp, "de_DE.UTF-8"},
-                      Case{"versionEnglish", {"--version"}, Answer::Version, "en_US.UTF-8"}),
+                      Case{"versionEnglish", {"--version"}, Answer::Version, "en_US.UTF-8"},
+                      // Scripts, cron and ssh often run in the plain C locale: nothing on
+                      // standard error there either (Qt 6.8 would announce its switch to UTF-8).
+                      Case{"versionInTheCLocale", {"--version"}, Answer::Version, "C"},
+                      Case{"helpInThePosixLocale", {"--help"}, Answer::Help, "POSIX"},
+                      Case{"helpInAnUninstalledLocale", {"--help"}, Answer::EnglishHelp, "en_GB.ISO-8859-1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
