@@ -1,14 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages zentik needs.
+# Installs the Debian packages zentik needs, on Debian 12 (bookworm) or Debian 13 (trixie).
 #
 #   bash scripts/install-deps.sh           what building and running need (scripts/run.sh)
 #   bash scripts/install-deps.sh --tests   that, and what the tests, benchmarks, fuzzing and
 #                                          packaging need as well (scripts/test.sh)
 #
-# Checked on a minimal Debian 12 (debootstrap --variant=minbase): a package missing here breaks
-# a new user's first build. Idempotent: when everything is present it only checks and returns.
-# One group per line, so that additions merge cleanly.
+# Checked on a minimal Debian 12 and 13 (debootstrap --variant=minbase): a package missing here
+# breaks a new user's first build. The release comes from /etc/os-release; names are Debian's
+# version-free ones where they exist, and the few that differ between the releases are chosen
+# by release below. Another system gets a message and nothing installed. Idempotent: when
+# everything is present it only checks and returns. One group per line, so that additions
+# merge cleanly.
 set -euo pipefail
+
+# shellcheck disable=SC1091
+. /etc/os-release 2>/dev/null || true
+case "${ID:-}:${VERSION_ID:-}" in
+  debian:12) release=12;;
+  debian:13) release=13;;
+  *)
+    echo "install-deps: this script knows Debian 12 (bookworm) and Debian 13 (trixie);" \
+      "this system is ${PRETTY_NAME:-unknown (no /etc/os-release)}. Nothing was installed." >&2
+    exit 2;;
+esac
 
 packages=(
   # build
@@ -39,30 +53,34 @@ if [ "${1:-}" = "--tests" ]; then
     # tests: validators of the desktop entry and the AppStream metainfo
     desktop-file-utils appstream
     # fuzzing and sanitizer runtimes (clang's libFuzzer)
-    clang libclang-rt-14-dev
+    clang libclang-rt-dev
     # packaging: dpkg-shlibdeps for the .deb's dependencies, debootstrap for its fresh-system check
     dpkg-dev file debootstrap
     # test: the clock geometry cross-built for arm64 and run under qemu-user
     g++-aarch64-linux-gnu qemu-user
     # load rehearsal (scripts/stress-tests.sh)
     stress-ng
-    # the real desktops of the desktop suites (scripts/desktop.sh --desktop): Xfce 4.18; its
+    # the real desktops of the desktop suites (scripts/desktop.sh --desktop): Xfce; its
     # window manager also places windows below a top panel for the placement test
     xfwm4 xfce4-panel xfce4-settings xfconf
-    # ... KDE Plasma 5.27: KWin on Wayland with Xwayland, the Plasma shell and what it needs
-    # started, spectacle (on Wayland through qtwayland5) for screenshots as shown; the QML
-    # module Plasma's keyboard-layout applet needs (without it the applet shows an error
-    # icon in the notification area)
-    kwin-wayland xwayland plasma-workspace plasma-desktop kactivitymanagerd kded5 kde-spectacle qtwayland5
-    qml-module-qt-labs-platform
+    # ... KDE Plasma: KWin on Wayland with Xwayland, the Plasma shell and what it needs
+    # started, spectacle for screenshots as shown (the release's kded, Qt's Wayland plugin and
+    # the QML module Plasma's keyboard-layout applet needs are chosen below)
+    kwin-wayland xwayland plasma-workspace plasma-desktop kactivitymanagerd kde-spectacle
     # ... the desktop portal with Plasma's backend (the colour picker on Wayland)
     xdg-desktop-portal-kde
     # ... the tests' input to KWin itself: a small Wayland client of its fake-input protocol
     libwayland-dev plasma-wayland-protocols
-    # ... GNOME Shell 43 (headless, on mutter's Xwayland), its AppIndicator extension for a
+    # ... GNOME Shell (headless, on mutter's Xwayland), its AppIndicator extension for a
     # notification area, its portal, gdbus for its Eval and screenshot calls
     gnome-shell gnome-shell-extension-appindicator xdg-desktop-portal-gnome libglib2.0-bin
   )
+  case $release in
+    # Plasma 5.27 (Qt 5): kded5, the Qt 5 Wayland plugin and QML module
+    12) packages+=(kded5 qtwayland5 qml-module-qt-labs-platform);;
+    # Plasma 6.3 (Qt 6): its tray's watcher lives in kded6
+    13) packages+=(kded6 qt6-wayland qml6-module-qt-labs-platform);;
+  esac
 elif [ $# -gt 0 ]; then
   echo "usage: $0 [--tests]" >&2
   exit 2
