@@ -438,6 +438,14 @@ cmd_stop() { # STATE
       sleep 0.05
     done
   fi
+  # The X display made for KWin (zentik-xtool with-x-display): its lock file and socket,
+  # which the compositor, ended, leaves behind.
+  if [[ -s $dir/x-display-made ]]; then
+    local n
+    n=$(<"$dir/x-display-made")
+    n=${n#:}
+    [[ $n =~ ^[0-9]+$ ]] && rm -f "/tmp/.X$n-lock" "/tmp/.X11-unix/X$n"
+  fi
   rm -rf -- "$dir"
 }
 

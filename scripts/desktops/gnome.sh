@@ -1,4 +1,4 @@
-# GNOME Shell 43 (sourced by desktop.sh): gnome-shell as a headless Wayland compositor on a
+# GNOME Shell 43 or 48 (sourced by desktop.sh): gnome-shell as a headless Wayland compositor on a
 # virtual monitor, with the Xwayland mutter starts for X clients as DISPLAY, on a private
 # session bus, and the desktop portal with GNOME's backend. GNOME has no notification area
 # of its own; unless left out (--no-tray) the AppIndicator extension adds one to the top
@@ -8,7 +8,7 @@
 # - a system bus: its login-manager code aborts without one. A private bus daemon of
 #   our own stands in for it; nobody on it answers, which the shell takes in its stride.
 # - org.gnome.Shell.Eval and the screenshot calls from any client: both want the
-#   compositor's unsafe mode, which has no command-line flag in 43. A small extension in
+#   compositor's unsafe mode, which has no public command-line flag. A small extension in
 #   the state folder turns it on, and keeps the overview from opening at start (it would
 #   cover every window). Settings come from a key file, so no dconf service is needed.
 # - an X client allowed on mutter's Xwayland, which wants the cookie of a file in the
@@ -55,31 +55,58 @@ shell_eval() {
 
 shell_started() { [[ $(shell_eval 'global.context.unsafe_mode && !Main.layoutManager._startingUp') == true ]]; }
 
-write_gnome_settings() { # TRAY
-  local dir=$state/data/gnome-shell/extensions/$gnome_extension extensions="'$gnome_extension'"
-  mkdir -p "$dir" "$state/config/glib-2.0/settings" || return 1
-  cat >"$dir/metadata.json" <<JSON
-{"uuid": "$gnome_extension", "name": "Test desktop", "description": "Unsafe mode, no overview at start", "shell-version": ["43"]}
-JSON
-  cat >"$dir/extension.js" <<'JS'
-const Main = imports.ui.main;
+# The shell's major version (43 on Debian 12, 48 on Debian 13): extensions must name it, and
+# from 45 on they are ES modules.
+gnome_shell_version() {
+  local v
+  v=$(gnome-shell --version 2>/dev/null) || return 1
+  v=${v##* }
+  echo "${v%%.*}"
+}
 
-function init() {}
-
-function enable() {
+# What the test desktop's extension does when enabled, in either form.
+gnome_extension_enable='
     global.context.unsafe_mode = true;
     if (!Main.layoutManager._startingUp)
         return;
     const hasOverview = Main.sessionMode.hasOverview;
     Main.sessionMode.hasOverview = false;
-    const id = Main.layoutManager.connect('startup-complete', () => {
+    const id = Main.layoutManager.connect("startup-complete", () => {
         Main.layoutManager.disconnect(id);
         Main.sessionMode.hasOverview = hasOverview;
-    });
+    });'
+
+write_gnome_settings() { # TRAY
+  local dir=$state/data/gnome-shell/extensions/$gnome_extension extensions="'$gnome_extension'" version
+  version=$(gnome_shell_version) || { echo "desktop.sh: gnome-shell --version answered nothing" >&2; return 1; }
+  mkdir -p "$dir" "$state/config/glib-2.0/settings" || return 1
+  cat >"$dir/metadata.json" <<JSON
+{"uuid": "$gnome_extension", "name": "Test desktop", "description": "Unsafe mode, no overview at start", "shell-version": ["$version"]}
+JSON
+  if ((version >= 45)); then
+    cat >"$dir/extension.js" <<JS
+import * as Main from 'resource:///org/gnome/shell/ui/main.js';
+import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';
+
+export default class TestDesktop extends Extension {
+    enable() {$gnome_extension_enable
+    }
+
+    disable() {}
+}
+JS
+  else
+    cat >"$dir/extension.js" <<JS
+const Main = imports.ui.main;
+
+function init() {}
+
+function enable() {$gnome_extension_enable
 }
 
 function disable() {}
 JS
+  fi
   (($1)) && extensions+=", '$gnome_tray_extension'"
   # No banners: the one announcing unsafe mode would lie over the top of the screen.
   cat >"$state/config/glib-2.0/settings/keyfile" <<KEYS
@@ -94,6 +121,17 @@ show-banners=false
 [org/gnome/desktop/interface]
 enable-animations=false
 KEYS
+}
+
+# The display of the Xwayland that mutter started: its command line names it.
+xwayland_display() { # SHELL_PID
+  local child arg
+  for child in $(pgrep -P "$1" -x Xwayland); do
+    while IFS= read -r -d '' arg; do
+      [[ $arg =~ ^:[0-9]+$ ]] && { echo "$arg"; return 0; }
+    done <"/proc/$child/cmdline"
+  done
+  return 1
 }
 
 # The cookie file mutter gave its Xwayland (-auth FILE on its command line).

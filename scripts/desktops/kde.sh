@@ -1,14 +1,20 @@
 # KDE Plasma's compositor (sourced by desktop.sh): kwin_wayland on a virtual screen with a
 # rootless Xwayland for X clients, on a private session bus, and unless left out the
-# Plasma shell: the activity manager and kded5 it needs (the bus activates nothing, so
-# they are started here), kded5's StatusNotifierWatcher, the desktop portal with Plasma's
-# backend, and plasmashell with its taskbar and notification area.
+# Plasma shell: the activity manager and kded it needs (the bus activates nothing, so
+# they are started here), kded's StatusNotifierWatcher, the desktop portal with Plasma's
+# backend, and plasmashell with its taskbar and notification area. Plasma 5.27 (Debian 12)
+# and 6.3 (Debian 13) start the same way; 6's daemon is kded6.
 #
 # The packaged kwin_wayland carries a file capability (CAP_SYS_NICE) that containers
 # like ours refuse to execute; a plain copy of the binary in the state folder runs.
+# KWin 6 starts Xwayland only when the first X client connects: the X display is made
+# beforehand (zentik-xtool with-x-display) and handed to KWin, for both versions.
 
 kde_tools=(dbus-daemon dbus-send kwin_wayland Xwayland xrdb)
-plasma_tools=(plasmashell kded5)
+# Plasma 6's tray watcher lives in kded6; kded5 may still be installed beside it.
+kded=kded5
+command -v kded6 >/dev/null 2>&1 && kded=kded6
+plasma_tools=(plasmashell "$kded")
 kactivitymanagerd_bin=$(compgen -G '/usr/lib/*/libexec/kactivitymanagerd' | head -n 1)
 portal_kde_bin=$(compgen -G '/usr/lib/*/libexec/xdg-desktop-portal-kde' | head -n 1)
 
@@ -22,27 +28,15 @@ kde_run() { # NAME CMD...
   last_pid=$!
 }
 
-# The display of the Xwayland that KWin started: its command line names it.
-xwayland_display() { # KWIN_PID
-  local child arg
-  for child in $(pgrep -P "$1" -x Xwayland); do
-    while IFS= read -r -d '' arg; do
-      [[ $arg =~ ^:[0-9]+$ ]] && { echo "$arg"; return 0; }
-    done <"/proc/$child/cmdline"
-  done
-  return 1
-}
-
 tray_host_registered() {
   dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
     org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
     string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q 'boolean true'
 }
 
-xwayland_ready() { # KWIN_PID
-  local d
-  d=$(xwayland_display "$1") || return 1
-  DISPLAY=$d xdpyinfo >/dev/null 2>&1 && DISPLAY=$d "$XTOOL" wm-manages
+# The first client to connect is what makes KWin 6 start its Xwayland.
+xwayland_ready() { # DISPLAY
+  DISPLAY=$1 xdpyinfo >/dev/null 2>&1 && DISPLAY=$1 "$XTOOL" wm-manages
 }
 
 # KWin offers its fake-input protocol (input KWin itself sees, where xdotool's reaches X
@@ -76,14 +70,17 @@ start_kde() {
   cp "$(command -v kwin_wayland)" "$kwin" || { echo "desktop.sh: cannot copy kwin_wayland" >&2; return 1; }
   WAYLAND_DISPLAY=wayland-zentik
   export WAYLAND_DISPLAY
-  kde_run kwin_wayland "$kwin" --virtual --width "$width" --height "$height" --scale "$scale" \
+  : >"$state/display"
+  kde_run kwin_wayland "$XTOOL" with-x-display "${ZENTIK_DISPLAY_BASE:-20}" "$state/display" \
+    "$kwin" --virtual --width "$width" --height "$height" --scale "$scale" \
     --xwayland --socket "$WAYLAND_DISPLAY" --no-lockscreen
   local kwin_pid=$last_pid
-  wait_ready kwin_wayland "$kwin_pid" bus_has_name org.kde.KWin || return 1
-  wait_ready kwin_wayland "$kwin_pid" xwayland_ready "$kwin_pid" || return 1
-  DISPLAY=$(xwayland_display "$kwin_pid")
+  wait_ready kwin_wayland "$kwin_pid" test -s "$state/display" || return 1
+  DISPLAY=$(<"$state/display")
   export DISPLAY
-  echo "$DISPLAY" >"$state/display"
+  echo "$DISPLAY" >"$state/x-display-made"
+  wait_ready kwin_wayland "$kwin_pid" bus_has_name org.kde.KWin || return 1
+  wait_ready kwin_wayland "$kwin_pid" xwayland_ready "$DISPLAY" || return 1
   # What Plasma's start announces to X clients with that setting.
   if ((scale > 1)); then set_dpi || return 1; fi
   ((plasma)) || return 0
@@ -91,12 +88,12 @@ start_kde() {
   [[ -n $portal_kde_bin ]] || { echo "desktop.sh: xdg-desktop-portal-kde is missing (bash scripts/install-deps.sh --tests)" >&2; return 1; }
   QT_QPA_PLATFORM=wayland kde_run kactivitymanagerd "$kactivitymanagerd_bin"
   wait_ready kactivitymanagerd "$last_pid" bus_has_name org.kde.ActivityManager || return 1
-  QT_QPA_PLATFORM=wayland kde_run kded5 kded5
-  wait_ready kded5 "$last_pid" bus_has_name org.kde.kded5 || return 1
+  QT_QPA_PLATFORM=wayland kde_run "$kded" "$kded"
+  wait_ready "$kded" "$last_pid" bus_has_name "org.kde.$kded" || return 1
   # Loaded on demand in a full session; here nothing would ask for it.
-  dbus-send --session --print-reply --dest=org.kde.kded5 /kded org.kde.kded5.loadModule \
+  dbus-send --session --print-reply --dest="org.kde.$kded" /kded "org.kde.$kded.loadModule" \
     string:statusnotifierwatcher >/dev/null 2>&1
-  wait_ready kded5 "$last_pid" bus_has_name org.kde.StatusNotifierWatcher || return 1
+  wait_ready "$kded" "$last_pid" bus_has_name org.kde.StatusNotifierWatcher || return 1
   # Plasma's portal backend: its colour picker is KWin's.
   QT_QPA_PLATFORM=wayland start_portal kde_run xdg-desktop-portal-kde "$portal_kde_bin" || return 1
   QT_QPA_PLATFORM=wayland kde_run plasmashell plasmashell --no-respawn

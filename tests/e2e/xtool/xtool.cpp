@@ -22,12 +22,26 @@
 //       in that rectangle at least MIN pixels of each listed colour. Prints the wall-clock time of that
 //       moment as seconds.microseconds (comparable with bash's
 //       EPOCHREALTIME) followed by the window id; exits 1 on timeout.
+//   zentik-xtool with-x-display FROM FILE CMD [ARGS...]
+//       Needs no display. Takes the first free X display number from FROM on
+//       (its lock file /tmp/.XN-lock made exclusively, its sockets
+//       /tmp/.X11-unix/XN and the abstract twin bound and listening), writes
+//       ":N" to FILE, and becomes CMD ARGS --xwayland-fd F1 --xwayland-fd F2
+//       --xwayland-display :N. KWin starts its Xwayland only when the first X
+//       client connects (KWin 6): with the display made here, it is known, and
+//       taken, before that. Exits 1 when no number is free or CMD cannot run.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +63,8 @@ int usage()
                  "       zentik-xtool selection-owner SELECTION\n"
                  "       zentik-xtool wm-manages\n"
                  "       zentik-xtool pixel X Y\n"
-                 "       zentik-xtool wait-paint NAME X Y W H RRGGBB:MIN [RRGGBB:MIN ...] TIMEOUT_S\n");
+                 "       zentik-xtool wait-paint NAME X Y W H RRGGBB:MIN [RRGGBB:MIN ...] TIMEOUT_S\n"
+                 "       zentik-xtool with-x-display FROM FILE CMD [ARGS...]\n");
     return 2;
 }
 
@@ -259,11 +274,75 @@ int waitPaint(Display* dpy, int argc, char** argv)
     return 1;
 }
 
+// A listening socket at PATH; abstract (Linux's leading NUL) when asked.
+int listeningSocket(const std::string& path, bool abstract)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);  // no CLOEXEC: the compositor inherits it
+    if (fd < 0) return -1;
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const size_t offset = abstract ? 1 : 0;
+    std::memcpy(addr.sun_path + offset, path.c_str(), path.size());
+    const socklen_t len = socklen_t(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(fd, 16) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int withXDisplay(int argc, char** argv)
+{
+    long from;
+    if (argc < 5 || !parseInt(argv[2], from) || from < 0) return usage();
+    for (long n = from; n < from + 500; ++n) {
+        const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
+        const int lockFd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
+        if (lockFd < 0) continue;  // taken, or being taken
+        // What X servers write there: our pid, which the compositor's is once we become it.
+        char pid[16];
+        std::snprintf(pid, sizeof pid, "%10d\n", int(getpid()));
+        const bool written = write(lockFd, pid, 11) == 11;
+        close(lockFd);
+        unlink(path.c_str());  // a socket left by a server that died; the lock was free
+        const int pathFd = written ? listeningSocket(path, false) : -1;
+        const int abstractFd = pathFd >= 0 ? listeningSocket(path, true) : -1;
+        if (abstractFd < 0) {  // the abstract name is someone else's: try the next number
+            if (pathFd >= 0) {
+                close(pathFd);
+                unlink(path.c_str());
+            }
+            unlink(lock.c_str());
+            continue;
+        }
+        const std::string display = ":" + std::to_string(n);
+        FILE* out = std::fopen(argv[3], "w");
+        if (!out || std::fprintf(out, "%s\n", display.c_str()) < 0 || std::fclose(out) != 0) {
+            std::fprintf(stderr, "zentik-xtool: cannot write %s\n", argv[3]);
+            return 1;
+        }
+        std::vector<std::string> words(argv + 4, argv + argc);
+        for (const std::string& w : {std::string("--xwayland-fd"), std::to_string(pathFd), std::string("--xwayland-fd"),
+                                     std::to_string(abstractFd), std::string("--xwayland-display"), display})
+            words.push_back(w);
+        std::vector<char*> args;
+        for (std::string& w : words) args.push_back(w.data());
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        std::fprintf(stderr, "zentik-xtool: cannot run %s: %s\n", args[0], std::strerror(errno));
+        return 1;
+    }
+    std::fprintf(stderr, "zentik-xtool: no free X display from :%ld on\n", from);
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2) return usage();
+    if (std::string(argv[1]) == "with-x-display") return withXDisplay(argc, argv);
     Display* dpy = XOpenDisplay(nullptr);
     if (!dpy) {
         std::fprintf(stderr, "zentik-xtool: cannot open display \"%s\"\n", XDisplayName(nullptr));
