@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
-# Builds the Debian package and installs it the way a user would, on a fresh minimal Debian 12
-# that has never seen the project: `apt-get install ./zentik_*.deb` must bring every library and
-# font it needs. Then checks that the installed program answers --version and --help, that the
-# desktop entry, the icons, the metainfo and the man page are in place, and that it starts on a
-# virtual X display as an ordinary user.
+# Builds the Debian package and installs it the way a user would, on a fresh minimal Debian of
+# the release it runs on (12 or 13) that has never seen the project:
+# `apt-get install ./zentik_*.deb` must bring every library and font it needs. Then checks
+# that the installed program answers --version and --help, that the desktop entry, the icons,
+# the metainfo and the man page are in place, and that it starts on a virtual X display as an
+# ordinary user.
 #
 #   bash scripts/check-deb.sh          needs root (chroot)
 #
-# The package is built in build-deb/ (ZENTIK_DEB_BUILD_DIR). The fresh system is a copy of
-# /tmp/fresh-base, a `debootstrap --variant=minbase bookworm` made once with this machine's
-# package mirror (built here when it is missing), and is removed afterwards.
+# The package is built in build-deb/ (ZENTIK_DEB_BUILD_DIR: another build folder, e.g. the
+# tests' own, is reconfigured without the tests and its program reused). The fresh system is
+# a copy of /tmp/fresh-base (Debian 12) or /tmp/fresh-base-13, a `debootstrap
+# --variant=minbase` of the release made once with this machine's package mirror (built here
+# when it is missing), and is removed afterwards.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(dirname "$here")
 build=${ZENTIK_DEB_BUILD_DIR:-$repo/build-deb}
-base=/tmp/fresh-base
 
 say() { echo "check-deb: $*" >&2; }
 die() {
@@ -25,9 +27,18 @@ die() {
 [ "$(id -u)" -eq 0 ] || die "needs root (it installs the package in a chroot)"
 
 bash "$here/install-deps.sh" --tests || die "installing the dependencies failed"
+# shellcheck disable=SC1091
+. /etc/os-release
+case "$VERSION_ID" in
+  12) release=12 suite=bookworm base=/tmp/fresh-base ;;
+  13) release=13 suite=trixie base=/tmp/fresh-base-13 ;;
+esac
 
-# A plain build, as a package is made: no tests, no benchmarks.
-cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZENTIK_TESTS=OFF -DZENTIK_BENCHMARKS=OFF \
+# A plain build, as a package is made: no tests, no benchmarks. A folder built before keeps
+# its build type, so that its program is reused rather than built again.
+type=(-DCMAKE_BUILD_TYPE=Release)
+[ -f "$build/CMakeCache.txt" ] && type=()
+cmake -S "$repo" -B "$build" "${type[@]}" -DZENTIK_TESTS=OFF -DZENTIK_BENCHMARKS=OFF \
   >"$build.configure.log" 2>&1 || { cat "$build.configure.log" >&2; die "configuring failed"; }
 rm -f "$build.configure.log"
 cmake --build "$build" -j2 >/dev/null || die "building failed"
@@ -43,7 +54,7 @@ if [ ! -x $base/bin/bash ]; then
   mirror=$(awk '/^URIs:/{print $2; exit}' /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
   [ -n "$mirror" ] || mirror=$(awk '/^deb /{print $2; exit}' /etc/apt/sources.list 2>/dev/null || true)
   say "building the base system once (debootstrap, a few minutes)..."
-  debootstrap --variant=minbase bookworm $base.tmp "$mirror" >/tmp/fresh-debootstrap.log 2>&1 \
+  debootstrap --variant=minbase $suite $base.tmp "$mirror" >/tmp/fresh-debootstrap.log 2>&1 \
     || die "debootstrap failed, see /tmp/fresh-debootstrap.log"
   mv $base.tmp $base
 fi
@@ -63,7 +74,7 @@ for m in "${mounts[@]}"; do mount --bind "/$m" "$root/$m" && mounted+=("$m"); do
 
 version=$(dpkg-deb --field "$deb" Version)
 log=$build/check-deb.log
-say "installing it on a fresh Debian 12 (log: $log)"
+say "installing it on a fresh Debian $release (log: $log)"
 start=$(date +%s)
 set +e
 chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
@@ -129,5 +140,5 @@ CHECK
 rc=$?
 set -e
 grep -E '^(ok|FAILED):' "$log" >&2 || tail -n 30 "$log" >&2
-[ $rc -eq 0 ] || { tail -n 30 "$log" >&2; die "the package failed on a fresh Debian 12 (exit $rc)"; }
-say "the package installs and runs on a fresh Debian 12 ($(($(date +%s) - start)) s)"
+[ $rc -eq 0 ] || { tail -n 30 "$log" >&2; die "the package failed on a fresh Debian $release (exit $rc)"; }
+say "the package installs and runs on a fresh Debian $release ($(($(date +%s) - start)) s)"

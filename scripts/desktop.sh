@@ -438,14 +438,16 @@ cmd_stop() { # STATE
       sleep 0.05
     done
   fi
-  # The X display made for KWin (zentik-xtool with-x-display): its lock file and socket,
-  # which the compositor, ended, leaves behind.
-  if [[ -s $dir/x-display-made ]]; then
-    local n
-    n=$(<"$dir/x-display-made")
-    n=${n#:}
-    [[ $n =~ ^[0-9]+$ ]] && rm -f "/tmp/.X$n-lock" "/tmp/.X11-unix/X$n"
-  fi
+  # The X displays a compositor took (KWin's made by zentik-xtool with-x-display, mutter's
+  # own): their lock files and sockets, which an ended compositor leaves behind, once no
+  # living process holds them.
+  local n holder
+  for n in $(cat "$dir/x-displays" 2>/dev/null); do
+    [[ $n =~ ^[0-9]+$ && -f /tmp/.X$n-lock ]] || continue
+    read -r holder 2>/dev/null </tmp/.X"$n"-lock
+    [[ $holder =~ ^[0-9]+$ ]] && alive "$holder" && continue
+    rm -f "/tmp/.X$n-lock" "/tmp/.X11-unix/X$n"
+  done
   rm -rf -- "$dir"
 }
 

@@ -189,6 +189,8 @@ start_gnome() { # TRAY
   DISPLAY=$(xwayland_display "$pid")
   export DISPLAY
   echo "$DISPLAY" >"$state/display"
+  # Mutter 48 takes the next display number too.
+  echo "${DISPLAY#:} $((${DISPLAY#:} + 1))" >"$state/x-displays"
   # GNOME's portal backend: its colour picker is the shell's.
   start_portal gnome_run xdg-desktop-portal-gnome /usr/libexec/xdg-desktop-portal-gnome || return 1
   if [[ -n $dpi ]] && ((dpi != 96)); then

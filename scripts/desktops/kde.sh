@@ -78,7 +78,7 @@ start_kde() {
   wait_ready kwin_wayland "$kwin_pid" test -s "$state/display" || return 1
   DISPLAY=$(<"$state/display")
   export DISPLAY
-  echo "$DISPLAY" >"$state/x-display-made"
+  echo "${DISPLAY#:}" >"$state/x-displays"
   wait_ready kwin_wayland "$kwin_pid" bus_has_name org.kde.KWin || return 1
   wait_ready kwin_wayland "$kwin_pid" xwayland_ready "$DISPLAY" || return 1
   # What Plasma's start announces to X clients with that setting.
