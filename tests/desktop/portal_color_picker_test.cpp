@@ -34,13 +34,14 @@ namespace {
 [[maybe_unused]] auto* const env =
     ::testing::AddGlobalTestEnvironment(new zentik::test::QtAppEnvironment<QApplication>);
 
-// A private bus daemon, ended with the test.
+// A private bus daemon, ended with the test. It activates nothing: a case without a
+// portal meets none, and no real portal is started to outlive the bus.
 class PrivateBus {
 public:
     PrivateBus()
     {
         daemon_.setProgram(QStringLiteral("dbus-daemon"));
-        daemon_.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
+        daemon_.setArguments({QStringLiteral("--config-file=" ZENTIK_PRIVATE_BUS_CONFIG), QStringLiteral("--nofork"),
                               QStringLiteral("--print-address")});
         daemon_.start();
         if (!daemon_.waitForStarted(10000))
