@@ -1,8 +1,6 @@
 #include "desktop/portal_color_picker.h"
 
 #include <QDBusArgument>
-#include <QDBusError>
-#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
