@@ -85,6 +85,10 @@ See zentik(1) for more.
         <source>色取得ポータルが見つかりません。色は変わりません</source>
         <translation>No colour picker portal found. The colour is unchanged</translation>
     </message>
+    <message>
+        <source>色取得ポータルの答えが色ではありません。色は変わりません</source>
+        <translation>The colour picker portal did not answer with a colour. The colour is unchanged</translation>
+    </message>
 </context>
 <context>
     <name>zentik::RefusedSaveBox</name>

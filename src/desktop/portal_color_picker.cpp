@@ -1,14 +1,14 @@
 #include "desktop/portal_color_picker.h"
 
 #include <QDBusArgument>
-#include <QDBusError>
-#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QVariantMap>
 
-#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace zentik {
 
@@ -18,8 +18,34 @@ const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.Screenshot");
 const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
+const QString kResponse = QStringLiteral("Response");
+const char* const kResponseSlot = SLOT(onResponse(QDBusMessage));
 
-int toByte(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
+// Answers kept while the portal's reply, which names it, is still on its way.
+constexpr qsizetype kMaxEarlyAnswers = 8;
+
+// The colour of a PickColor result: a structure of three finite numbers from 0 to 1,
+// red first. Nothing is read that the signature does not promise: libdbus ends the
+// whole program on a read of the wrong type or past a structure's end.
+std::optional<TColor> colourOf(const QVariant& value)
+{
+    if (value.userType() != qMetaTypeId<QDBusArgument>())
+        return std::nullopt;
+    const QDBusArgument arg = value.value<QDBusArgument>();
+    if (arg.currentSignature() != QLatin1String("(ddd)"))
+        return std::nullopt;
+    double rgb[3] = {};
+    arg.beginStructure();
+    arg >> rgb[0] >> rgb[1] >> rgb[2];
+    arg.endStructure();
+    TColor colour = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (!std::isfinite(rgb[i]) || rgb[i] < 0.0 || rgb[i] > 1.0)
+            return std::nullopt;
+        colour |= static_cast<TColor>(std::lround(rgb[i] * 255.0)) << (8 * i);
+    }
+    return colour;
+}
 
 } // namespace
 
@@ -28,6 +54,7 @@ PortalColorPicker::PortalColorPicker(QDBusConnection bus, QObject* parent) : QOb
 QString PortalColorPicker::waitingText() { return tr("色取得中：画面の色をクリックしてください"); }
 QString PortalColorPicker::refusedText() { return tr("色取得が取り消されました。色は変わりません"); }
 QString PortalColorPicker::missingText() { return tr("色取得ポータルが見つかりません。色は変わりません"); }
+QString PortalColorPicker::malformedText() { return tr("色取得ポータルの答えが色ではありません。色は変わりません"); }
 
 void PortalColorPicker::pick()
 {
@@ -50,53 +77,83 @@ void PortalColorPicker::pick()
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         const QDBusPendingReply<QDBusObjectPath> reply = *w;
+        if (!busy())
+            return;
         if (reply.isError()) {
             finish();
             emit failed(missingText());
             return;
         }
+        // The reply comes from the unique name of the program that owned the portal's
+        // name when it took the request: only that program answers it, even if another
+        // takes the well-known name later.
+        portal_ = reply.reply().service();
         // Older portals choose the path themselves.
         const QString path = reply.value().path();
-        if (busy() && path != requestPath_)
+        if (path != requestPath_)
             listen(path);
+        for (const QDBusMessage& early : std::exchange(early_, {})) {
+            if (early.service() == portal_ && early.path() == requestPath_) {
+                answer(early);
+                return;
+            }
+        }
     });
 }
 
+// Listens to any sender and checks it by hand: a connection filtered by the portal's
+// well-known name would follow that name to whoever owns it next.
 void PortalColorPicker::listen(const QString& path)
 {
     if (busy())
-        bus_.disconnect(QString(), requestPath_, kRequest, QStringLiteral("Response"), this,
-                        SLOT(onResponse(uint, QVariantMap)));
+        bus_.disconnect(QString(), requestPath_, kRequest, kResponse, this, kResponseSlot);
     requestPath_ = path;
-    bus_.connect(QString(), requestPath_, kRequest, QStringLiteral("Response"), this,
-                 SLOT(onResponse(uint, QVariantMap)));
+    bus_.connect(QString(), requestPath_, kRequest, kResponse, this, kResponseSlot);
 }
 
 void PortalColorPicker::finish()
 {
     if (!busy())
         return;
-    bus_.disconnect(QString(), requestPath_, kRequest, QStringLiteral("Response"), this,
-                    SLOT(onResponse(uint, QVariantMap)));
+    bus_.disconnect(QString(), requestPath_, kRequest, kResponse, this, kResponseSlot);
     requestPath_.clear();
+    portal_.clear();
+    early_.clear();
 }
 
-void PortalColorPicker::onResponse(uint response, const QVariantMap& results)
+void PortalColorPicker::onResponse(const QDBusMessage& message)
+{
+    if (!busy() || message.path() != requestPath_)
+        return;
+    if (portal_.isEmpty()) {
+        if (early_.size() < kMaxEarlyAnswers)
+            early_.append(message);
+        return;
+    }
+    if (message.service() == portal_)
+        answer(message);
+}
+
+void PortalColorPicker::answer(const QDBusMessage& response)
 {
     finish();
-    const QVariant colour = results.value(QStringLiteral("color"));
-    if (response != 0 || !colour.canConvert<QDBusArgument>()) {
+    if (response.signature() != QLatin1String("ua{sv}")) {
+        emit failed(malformedText());
+        return;
+    }
+    const QList<QVariant> args = response.arguments();
+    if (args.at(0).toUInt() != 0) {
         emit failed(refusedText());
         return;
     }
-    double r = 0;
-    double g = 0;
-    double b = 0;
-    const QDBusArgument arg = colour.value<QDBusArgument>();
-    arg.beginStructure();
-    arg >> r >> g >> b;
-    arg.endStructure();
-    emit picked(static_cast<TColor>(toByte(r) | (toByte(g) << 8) | (toByte(b) << 16)));
+    // The results' type is a{sv}, as checked: read as a map, each value as it came.
+    const QVariantMap results = qdbus_cast<QVariantMap>(args.at(1));
+    const std::optional<TColor> colour = colourOf(results.value(QStringLiteral("color")));
+    if (!colour) {
+        emit failed(malformedText());
+        return;
+    }
+    emit picked(*colour);
 }
 
 } // namespace zentik

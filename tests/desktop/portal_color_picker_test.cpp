@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QDBusConnection>
@@ -18,7 +21,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace zentik;
@@ -28,13 +34,14 @@ namespace {
 [[maybe_unused]] auto* const env =
     ::testing::AddGlobalTestEnvironment(new zentik::test::QtAppEnvironment<QApplication>);
 
-// A private bus daemon, ended with the test.
+// A private bus daemon, ended with the test. It activates nothing: a case without a
+// portal meets none, and no real portal is started to outlive the bus.
 class PrivateBus {
 public:
     PrivateBus()
     {
         daemon_.setProgram(QStringLiteral("dbus-daemon"));
-        daemon_.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
+        daemon_.setArguments({QStringLiteral("--config-file=" ZENTIK_PRIVATE_BUS_CONFIG), QStringLiteral("--nofork"),
                               QStringLiteral("--print-address")});
         daemon_.start();
         if (!daemon_.waitForStarted(10000))
@@ -69,6 +76,7 @@ protected:
     {
         client_.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("other"));
         if (portal_) {
             QDBusConnection::disconnectFromBus(QStringLiteral("portal"));
         }
@@ -160,6 +168,140 @@ TEST_F(PortalPicker, NoSessionBusSaysSo)
     EXPECT_EQ(failed.at(0).at(0).toString(), PortalColorPicker::missingText());
 }
 
+// A D-Bus structure of the given fields, as a portal's colour is one: (ddd).
+template <class... Fields>
+QVariant structure(const Fields&... fields)
+{
+    QDBusArgument a;
+    a.beginStructure();
+    (a << ... << fields);
+    a.endStructure();
+    return QVariant::fromValue(a);
+}
+
+QVariantList colourAnswer(const QVariant& colour) { return {0u, QVariantMap{{QStringLiteral("color"), colour}}}; }
+
+// One pick by zentik-portal-pick-once on the test's bus, the stand-in portal answering
+// from this process: what it printed, or how it ended without a word.
+std::string pickInChild(const QString& busAddress)
+{
+    QProcess child;
+    child.start(QStringLiteral(ZENTIK_PORTAL_PICK_ONCE), {busAddress});
+    if (!child.waitForStarted(10000))
+        return "did not start";
+    // Generous: waits for the answer, measures nothing.
+    if (!QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, 20000)) {
+        child.kill();
+        child.waitForFinished(10000);
+        return "no answer; " + child.readAllStandardError().toStdString();
+    }
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return "crashed; " + child.readAllStandardError().toStdString();
+    return child.readAllStandardOutput().trimmed().toStdString();
+}
+
+// Whatever a portal answers, the program stays up and tells a colour only when it was one:
+// three finite numbers from 0 to 1.
+TEST_F(PortalPicker, AMalformedAnswerIsAFailedPickNeverACrash)
+{
+    test::FakeScreenshotPortal& portal = startPortal();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::string malformed = "failed " + PortalColorPicker::malformedText().toStdString();
+    const struct {
+        const char* what;
+        QVariantList body;
+        std::string expected;
+    } cases[] = {
+        {"a colour", colourAnswer(structure(0x12 / 255.0, 0x34 / 255.0, 0x56 / 255.0)), "picked 123456"},
+        {"the edges", colourAnswer(structure(0.0, 1.0, 0.0)), "picked 00FF00"},
+        {"not a number", colourAnswer(structure(nan, 0.5, 0.5)), malformed},
+        {"infinities", colourAnswer(structure(inf, -inf, 0.5)), malformed},
+        {"three strings", colourAnswer(structure(QStringLiteral("1"), QStringLiteral("0.5"), QStringLiteral("0"))),
+         malformed},
+        {"a structure of one number", colourAnswer(structure(0.5)), malformed},
+        {"two numbers", colourAnswer(structure(0.25, 0.5)), malformed},
+        {"four numbers", colourAnswer(structure(0.25, 0.5, 0.75, 1.0)), malformed},
+        {"above one", colourAnswer(structure(1.5, 0.5, 0.5)), malformed},
+        {"below zero", colourAnswer(structure(0.5, -0.25, 0.5)), malformed},
+        {"a number, not a structure", colourAnswer(0.5), malformed},
+        {"no colour", {0u, QVariantMap{}}, malformed},
+        {"no results", {0u}, malformed},
+        {"results that are no dictionary", {0u, QStringLiteral("color")}, malformed},
+        {"a response that is no number", {QStringLiteral("0"), QVariantMap{}}, malformed},
+    };
+    for (const auto& c : cases) {
+        portal.body = c.body;
+        EXPECT_EQ(pickInChild(bus_.address()), c.expected) << c.what;
+    }
+}
+
+// Delivers what FROM has sent so far to the client's event loop: the bus routes one
+// connection's messages in order, and so does the client's connection.
+void settle(QDBusConnection from, QDBusConnection client)
+{
+    from.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus"));
+    client.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus"));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+}
+
+QDBusMessage forgedAnswer(const QString& path)
+{
+    QDBusMessage m = QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.portal.Request"),
+                                                QStringLiteral("Response"));
+    m.setArguments(colourAnswer(structure(1.0, 1.0, 1.0)));
+    return m;
+}
+
+TEST_F(PortalPicker, AnAnswerFromAnyoneButThePortalDoesNotCount)
+{
+    test::FakeScreenshotPortal& portal = startPortal();
+    portal.hold = true;
+    portal.red = 0x12 / 255.0;
+    portal.green = 0x34 / 255.0;
+    portal.blue = 0x56 / 255.0;
+    PortalColorPicker picker(*client_);
+    QSignalSpy picked(&picker, &PortalColorPicker::picked);
+    QSignalSpy failed(&picker, &PortalColorPicker::failed);
+    picker.pick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !portal.requestPaths.empty(); }, 20000));
+
+    // Another program on the bus answers on the request object first.
+    QDBusConnection other = QDBusConnection::connectToBus(bus_.address(), QStringLiteral("other"));
+    ASSERT_TRUE(other.send(forgedAnswer(portal.requestPaths.front())));
+    settle(other, *client_);
+    EXPECT_EQ(picked.count(), 0);
+    EXPECT_EQ(failed.count(), 0);
+    EXPECT_TRUE(picker.busy());
+
+    portal.release();
+    ASSERT_TRUE(picked.wait(20000));
+    EXPECT_EQ(picked.at(0).at(0).value<TColor>(), 0x563412u);
+    EXPECT_EQ(failed.count(), 0);
+}
+
+TEST_F(PortalPicker, AnAnswerFromTheNextOwnerOfThePortalsNameDoesNotCount)
+{
+    test::FakeScreenshotPortal& portal = startPortal();
+    portal.hold = true;
+    PortalColorPicker picker(*client_);
+    QSignalSpy picked(&picker, &PortalColorPicker::picked);
+    picker.pick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !portal.requestPaths.empty(); }, 20000));
+    const QString path = portal.requestPaths.front();
+
+    // The portal goes; another program takes its name and answers in its place.
+    QDBusConnection::disconnectFromBus(QStringLiteral("portal"));
+    portal_.reset();
+    QDBusConnection other = QDBusConnection::connectToBus(bus_.address(), QStringLiteral("other"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.registerService(QStringLiteral("org.freedesktop.portal.Desktop")); },
+                                20000));
+    ASSERT_TRUE(other.send(forgedAnswer(path)));
+    settle(other, *client_);
+    EXPECT_EQ(picked.count(), 0);
+}
+
 // The main window on a Wayland session: the pen button asks the portal once.
 class PortalInWindow : public PortalPicker {
 protected:
@@ -212,6 +354,20 @@ TEST_F(PortalInWindow, ARefusalChangesNothingAndSaysSo)
     EXPECT_EQ(f->colour().baniro.Color, 0x00FFCC88u);
     EXPECT_EQ(f->colour().mojiro.Color, 0x00119911u);
     EXPECT_NE(f->statusColor(), QColor(255, 255, 0));
+}
+
+TEST_F(PortalInWindow, AColourThatIsNoColourChangesNothingAndSaysSo)
+{
+    test::FakeScreenshotPortal& portal = startPortal();
+    portal.body = colourAnswer(structure(std::numeric_limits<double>::quiet_NaN(), 0.5, 0.5));
+    auto f = window();
+    f->controls().bbtnpen->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->statusText() == PortalColorPicker::malformedText(); }, 20000))
+        << f->statusText().toStdString();
+    f->tmrjikanTimer();
+    EXPECT_EQ(f->statusText(), PortalColorPicker::malformedText());
+    EXPECT_EQ(f->colour().baniro.Color, 0x00FFCC88u);
+    EXPECT_EQ(f->controls().scbred->value(), 255 - 0x88);
 }
 
 TEST_F(PortalInWindow, NoPortalChangesNothingAndSaysSo)

@@ -39,8 +39,10 @@ protected:
 
     void SetUp() override
     {
-        // Xfwm4 on a session bus of its own, for its settings service.
-        wm = spawnProcess({"dbus-run-session", "--", "xfwm4", "--compositor=on", "--sm-client-disable"},
+        // Xfwm4 on a session bus of its own, which starts no settings service: xfwm4 keeps
+        // its defaults, and nothing outlives the bus.
+        wm = spawnProcess({"dbus-run-session", "--config-file=" ZENTIK_PRIVATE_BUS_CONFIG, "--", "xfwm4",
+                           "--compositor=on", "--sm-client-disable"},
                           environmentWith({}), desktop.stateDir() / "xfwm4.log");
         ASSERT_TRUE(waitUntil([&] { return x().selectionOwner("WM_S0").has_value(); })) << "xfwm4 did not start";
         ASSERT_TRUE(waitUntil([&] { return x().selectionOwner("_NET_WM_CM_S0").has_value(); }))

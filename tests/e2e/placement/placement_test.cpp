@@ -39,8 +39,10 @@ protected:
     void SetUp() override
     {
         const auto env = environmentWith({});
-        // Xfwm4 on a session bus of its own, for its settings service.
-        started.push_back(spawnProcess({"dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"},
+        // Xfwm4 on a session bus of its own, which starts no settings service: xfwm4 keeps
+        // its defaults, and nothing outlives the bus.
+        started.push_back(spawnProcess({"dbus-run-session", "--config-file=" ZENTIK_PRIVATE_BUS_CONFIG, "--",
+                                        "xfwm4", "--compositor=off", "--sm-client-disable"},
                                        env, desktop.stateDir() / "xfwm4.log"));
         ASSERT_TRUE(waitUntil([&] { return x().selectionOwner("WM_S0").has_value(); })) << "xfwm4 did not start";
         started.push_back(spawnProcess({"trayer", "--edge", "top", "--align", "left", "--widthtype", "percent",

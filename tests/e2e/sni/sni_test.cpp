@@ -47,8 +47,9 @@ protected:
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         dir = pattern;
         bus = "unix:path=" + (dir / "bus").string();
-        daemon.pid = spawnProcess({"dbus-daemon", "--session", "--nofork", "--address=" + bus}, environmentWith({}),
-                                  dir / "dbus.log");
+        daemon.pid = spawnProcess({"dbus-daemon", "--config-file=" ZENTIK_PRIVATE_BUS_CONFIG, "--nofork",
+                                   "--address=" + bus},
+                                  environmentWith({}), dir / "dbus.log");
         ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(dir / "bus"); })) << readAll(dir / "dbus.log");
         watcher.pid = spawnProcess({ZENTIK_E2E_SNI_WATCHER}, environmentWith({"DBUS_SESSION_BUS_ADDRESS=" + bus}),
                                    dir / "watcher.log");

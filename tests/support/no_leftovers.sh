@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Runs after the suite: fails, naming them, when processes the suite started still run.
+#
+#   no_leftovers.sh MARK [WORD...]
+#
+# Every test runs with MARK (NAME=VALUE) in its environment, and so does everything it
+# starts: the buses, the desktops and what they start, down to a service a bus started on
+# demand. A process whose command line holds one of the WORDs counts as the suite's too
+# (the tests' bus configuration). This script, and whoever runs it, are left out.
+set -u
+(($# >= 1)) || { echo "usage: no_leftovers.sh NAME=VALUE [WORD...]" >&2; exit 2; }
+mark=$1
+shift
+
+# This script and its callers: ctest, and the shell that started it.
+declare -A skip=()
+pid=$$
+while [[ -n $pid && $pid != 0 ]]; do
+  skip[$pid]=1
+  read -r line 2>/dev/null </proc/"$pid"/stat || break
+  line=${line##*) }
+  read -r -a fields <<<"$line"
+  pid=${fields[1]}
+done
+
+left=()
+for dir in /proc/[0-9]*; do
+  pid=${dir#/proc/}
+  [[ -n ${skip[$pid]:-} ]] && continue
+  read -r line 2>/dev/null <"$dir/stat" || continue
+  line=${line##*) }
+  [[ ${line%% *} == Z ]] && continue
+  # Read without a process per look: the machine may be busy.
+  environment=() words=()
+  mapfile -d '' environment 2>/dev/null <"$dir/environ"
+  mapfile -d '' words 2>/dev/null <"$dir/cmdline"
+  ours=0
+  for entry in "${environment[@]}"; do
+    [[ $entry == "$mark" ]] && ours=1 && break
+  done
+  for word in "$@"; do
+    [[ " ${words[*]} " == *"$word"* ]] && ours=1
+  done
+  ((ours)) && left+=("$pid ${words[*]:-?}")
+done
+
+if ((${#left[@]})); then
+  echo "Processes the tests started are still running:"
+  printf '  %s\n' "${left[@]}"
+  exit 1
+fi
+echo "No process of the tests is left."
