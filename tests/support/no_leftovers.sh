@@ -27,6 +27,9 @@ left=()
 for dir in /proc/[0-9]*; do
   pid=${dir#/proc/}
   [[ -n ${skip[$pid]:-} ]] && continue
+  # Only this system's: a suite run at the same time in another root (a chroot with the same
+  # paths, the same mark) is not ours.
+  [[ $dir/root -ef / ]] || continue
   read -r line 2>/dev/null <"$dir/stat" || continue
   line=${line##*) }
   [[ ${line%% *} == Z ]] && continue
