@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSysInfo>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
@@ -287,6 +288,18 @@ TEST_F(LookTest, ReadoutFontNarrowsOnlyAsFarAsNeeded)
     }
 }
 
+// The pictures as reviewed on each Debian release. From Debian 12 to 13 (Qt 6.4 to 6.8,
+// FreeType 2.12 to 2.13) the Windows style's scroll-bar arrows moved by a pixel and a few
+// pixels of the numerals' glyphs changed; nothing the program draws itself did. Debian
+// 12's pictures stand in the folder itself, a later release's in a folder of its own.
+QString referenceFolder()
+{
+    const QString base = QStringLiteral(ZENTIK_LOOK_REFERENCES);
+    if (QSysInfo::productType() == QLatin1String("debian") && QSysInfo::productVersion() != QLatin1String("12"))
+        return base + QStringLiteral("/debian") + QSysInfo::productVersion();
+    return base;
+}
+
 // One picture per layout at a fixed time, first pattern, no focus on a control. A
 // change of look shows here and is reviewed by renewing the picture:
 //   ZENTIK_RENEW_REFERENCES=1 ctest -R LookTest.BothLayouts
@@ -307,7 +320,7 @@ TEST_F(LookTest, BothLayoutsLookAsReviewed)
             f->Image1DblClick();
         f->tmrjikanTimer();
         const QImage shot = f->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QString path = QStringLiteral(ZENTIK_LOOK_REFERENCES "/") + QString::fromLatin1(layout.file);
+        const QString path = referenceFolder() + QLatin1Char('/') + QString::fromLatin1(layout.file);
         if (qEnvironmentVariableIsSet("ZENTIK_RENEW_REFERENCES")) {
             ASSERT_TRUE(shot.save(path));
             continue;
