@@ -5,8 +5,8 @@
 #
 # Every test runs with MARK (NAME=VALUE) in its environment, and so does everything it
 # starts: the buses, the desktops and what they start, down to a service a bus started on
-# demand. A process whose command line holds one of the WORDs counts as the suite's too
-# (the tests' bus configuration). This script, and whoever runs it, are left out.
+# demand. A process with one of the WORDs as a whole argument, or as an option's value,
+# counts as the suite's too (the tests' bus configuration). This script, and whoever runs it, are left out.
 set -u
 (($# >= 1)) || { echo "usage: no_leftovers.sh NAME=VALUE [WORD...]" >&2; exit 2; }
 mark=$1
@@ -41,8 +41,11 @@ for dir in /proc/[0-9]*; do
   for entry in "${environment[@]}"; do
     [[ $entry == "$mark" ]] && ours=1 && break
   done
+  # Whole arguments only (the bus's --config-file=WORD): a compiler's -D...="WORD" is not a bus.
   for word in "$@"; do
-    [[ " ${words[*]} " == *"$word"* ]] && ours=1
+    for arg in "${words[@]}"; do
+      [[ $arg == "$word" || $arg == --*=$word ]] && ours=1
+    done
   done
   ((ours)) && left+=("$pid ${words[*]:-?}")
 done

@@ -43,6 +43,12 @@ bool chooseFirstItem(Desktop& desktop, WindowId menu)
     const auto g = desktop.x().geometry(menu);
     if (!g) return false;
     const auto [x, y] = firstMenuItem(*g);
+    // A person's pointer reaches the item in many small motions. Qt 6.8's menus ignore the
+    // release of a pointer that made fewer than seven since the menu opened, when the
+    // program had not seen the pointer before (a menu a tray host asked for): one jump there
+    // would close the menu and choose nothing.
+    for (int step = 8; step > 0; --step)
+        desktop.input().moveMouse(x - 2 * step, y);
     desktop.input().clickAt(x, y);
     return true;
 }
