@@ -17,8 +17,8 @@ namespace zentik {
 
 class RepositionOnExpose : public QObject {
 public:
-    // Owned by handle; deletes itself after the first exposure or hide. place says
-    // where the window is to stand then (nothing: leave it).
+    // Owned by handle; deletes itself after the first exposure that gives a place, or a
+    // hide. place says where the window is to stand then (nothing: not known yet).
     RepositionOnExpose(QWindow* handle, QWidget* window, std::function<std::optional<QPoint>()> place);
 
 protected:
