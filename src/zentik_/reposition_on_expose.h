@@ -1,7 +1,8 @@
-// Settles a just-shown window's position on its first exposure, then goes away.
-// A move reported while the window manager is still framing the window can leave the
-// toolkit with a stale position; under load it arrives after any zero-delay timer, but
-// always before the window is first exposed, since the frame is placed before it maps.
+// Settles a just-shown window's position on its first exposure that gives a place (the
+// window manager has shown the window), then goes away. A move reported while the window
+// manager is still framing the window can leave the toolkit with a stale position; under
+// load it arrives after any zero-delay timer, but always before the window manager shows
+// the window, since the frame is placed before it maps.
 #pragma once
 
 #include <QObject>
