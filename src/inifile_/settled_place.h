@@ -1,8 +1,8 @@
 // The main window's place as the settings keep it: where the program put the window
 // itself, or where the X server has it once the window manager shows it. A window
-// manager that frames a window creates the frame at 0,0, puts the window in it and
-// only then moves the frame to its place and maps it; a place read in between is the
-// frame's 0,0, not the window's. Only a read of a viewable window (every frame round
+// manager that frames a window (openbox) creates the frame at 0,0, puts the window in
+// it and only then moves the frame to its place and maps it; a place read in between
+// is the frame's 0,0, not the window's. Only a read of a viewable window (every frame round
 // it mapped, so placed) is taken.
 #pragma once
 
@@ -24,8 +24,8 @@ class SettledPlace {
 public:
     explicit SettledPlace(WindowPlace start = {}) : place_(start) {}
 
-    // The program puts the window at `place` itself (the settings' place, a return
-    // after a hide, a drag it follows itself): kept at once.
+    // The program puts the window at `place` itself (the settings' place, clamped to the
+    // monitors, and put back at every show): kept at once.
     void ask(WindowPlace place) { place_ = place; }
     // Shown: the window manager places the window from now on.
     void shown() { shown_ = true; }
