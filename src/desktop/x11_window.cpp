@@ -32,6 +32,13 @@ bool isMapped(Display* dpy, Window w)
     return XGetWindowAttributes(dpy, w, &attrs) && attrs.map_state != IsUnmapped;
 }
 
+// Mapped, and every window round it too (a window manager's frame).
+bool isViewable(Display* dpy, Window w)
+{
+    XWindowAttributes attrs;
+    return XGetWindowAttributes(dpy, w, &attrs) && attrs.map_state == IsViewable;
+}
+
 // The X window Qt draws in now (QWidget::winId() can name one Qt has replaced), made
 // first if need be. Not through QWidget::winId(): on a window with a parent (a dialog)
 // that makes every child of the parent native, and a native child window takes the
@@ -305,25 +312,33 @@ std::optional<QMargins> requestFrameExtents(QWidget* window, int timeoutMs)
     }
 }
 
-std::optional<QPoint> placeOnScreen(QWidget* window)
+std::optional<ServerPlace> readPlace(QWidget* window)
 {
     Display* dpy = display();
     if (!dpy || !window)
         return std::nullopt;
     const Window w = nativeWindow(window);
-    if (!isMapped(dpy, w))
-        return std::nullopt;
+    const bool viewableBefore = isViewable(dpy, w);
     int x = 0, y = 0;
     Window child = None;
     if (!XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &x, &y, &child))
         return std::nullopt;
+    const bool viewable = viewableBefore && isViewable(dpy, w);
     // Qt keeps each screen's origin in device pixels and divides only distances from it.
     const QScreen* screen = window->screen();
     if (!screen)
-        return QPoint(x, y);
+        return ServerPlace{QPoint(x, y), viewable};
     const QPoint origin = screen->geometry().topLeft();
     const qreal ratio = window->devicePixelRatio();
-    return origin + QPoint(qRound((x - origin.x()) / ratio), qRound((y - origin.y()) / ratio));
+    return ServerPlace{origin + QPoint(qRound((x - origin.x()) / ratio), qRound((y - origin.y()) / ratio)), viewable};
+}
+
+std::optional<QPoint> placeOnScreen(QWidget* window)
+{
+    const std::optional<ServerPlace> read = readPlace(window);
+    if (!read || !read->viewable)
+        return std::nullopt;
+    return read->place;
 }
 
 void moveOnServer(QWidget* window, QPoint place)

@@ -61,9 +61,21 @@ std::optional<QMargins> requestFrameExtents(QWidget* window, int timeoutMs = 250
 // The opposite: taskbars and pagers list the window again (a withdrawn one from its next map).
 void listOnTaskbarAndPager(QWidget* window);
 
-// Where the mapped window's top-left pixel really is on the screen, in the toolkit's
-// (logical) coordinates, asked of the X server: the toolkit is not always told when a
-// window manager places a window somewhere else than asked. Nullopt when not mapped.
+// Where the window's top-left pixel is on the screen as the X server has it now, in the
+// toolkit's (logical) coordinates, and whether the window was viewable (it and every
+// frame round it mapped) at both ends of the read. A window manager places a frame
+// before it maps it: a window not yet viewable may stand in a new frame still at 0,0.
+// Nullopt without X.
+struct ServerPlace {
+    QPoint place;
+    bool viewable = false;
+};
+std::optional<ServerPlace> readPlace(QWidget* window);
+
+// Where the viewable window's top-left pixel really is (readPlace): the toolkit is not
+// always told when a window manager places a window somewhere else than asked, and a
+// move it is told of while the window is being framed can be the frame's 0,0.
+// Nullopt while the window is not viewable.
 std::optional<QPoint> placeOnScreen(QWidget* window);
 
 // Puts the window's X window at `place` (the toolkit's logical coordinates) whatever the

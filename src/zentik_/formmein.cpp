@@ -384,7 +384,7 @@ std::string Tformmein::settingsPath() const
 
 SettingsSnapshot Tformmein::settingsSnapshot() const
 {
-    return {colour_.baniro, colour_.mojiro, y(), x(), stay_, waid_};
+    return {colour_.baniro, colour_.mojiro, settingsWindow_->Top(), settingsWindow_->Left(), stay_, waid_};
 }
 
 namespace {
@@ -599,7 +599,7 @@ void Tformmein::setVisible(bool visible)
     // 0,0), and the toolkit does not always hear of it: shown again, the window stands
     // where it was hidden.
     if (!visible && isVisible()) {
-        hiddenAt_ = pos();
+        hiddenAt_ = QPoint(settingsWindow_->Left(), settingsWindow_->Top());
     } else if (visible && !isVisible() && hiddenAt_) {
         const QPoint place = *std::exchange(hiddenAt_, std::nullopt);
         if (pos() != place)
@@ -726,12 +726,11 @@ std::optional<QPoint> Tformmein::placeToKeep(QPoint wanted)
             return std::nullopt;
         if (*place != *returnTo_)
             x11::moveOnServer(this, *returnTo_);
-        returnTo_.reset();
-        return std::nullopt;
+        return std::exchange(returnTo_, std::nullopt);
     }
-    // Where the window manager put the window, as the X server says: the menu, the
-    // saved place and the next show go by where the window really is. Not mapped yet:
-    // its first exposure settles it.
+    // Where the window manager put the window, as the X server says: the menu and the
+    // clock's drags go by where the window really is. Not viewable yet (the window
+    // manager may still be placing its frame): a later exposure settles it.
     if (!x11::available())
         return wanted;
     return x11::placeOnScreen(this);

@@ -1,7 +1,8 @@
-// Settles a just-shown window's position on its first exposure, then goes away.
-// A move reported while the window manager is still framing the window can leave the
-// toolkit with a stale position; under load it arrives after any zero-delay timer, but
-// always before the window is first exposed, since the frame is placed before it maps.
+// Settles a just-shown window's position on its first exposure that gives a place (the
+// window manager has shown the window), then goes away. A move reported while the window
+// manager is still framing the window can leave the toolkit with a stale position; under
+// load it arrives after any zero-delay timer, but always before the window manager shows
+// the window, since the frame is placed before it maps.
 #pragma once
 
 #include <QObject>
@@ -17,8 +18,8 @@ namespace zentik {
 
 class RepositionOnExpose : public QObject {
 public:
-    // Owned by handle; deletes itself after the first exposure or hide. place says
-    // where the window is to stand then (nothing: leave it).
+    // Owned by handle; deletes itself after the first exposure that gives a place, or a
+    // hide. place says where the window is to stand then (nothing: not known yet).
     RepositionOnExpose(QWindow* handle, QWidget* window, std::function<std::optional<QPoint>()> place);
 
 protected:

@@ -167,6 +167,19 @@ std::optional<Rect> XConnection::outerGeometry(WindowId w) const
 
 bool XConnection::isViewable(WindowId w) const { return d->viewable(w); }
 
+void XConnection::requestClose(WindowId w) const
+{
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = d->atom("_NET_CLOSE_WINDOW");
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = CurrentTime;
+    e.xclient.data.l[1] = 2; // from a pager or taskbar
+    XSendEvent(d->dpy, d->rootWin, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(d->dpy);
+}
+
 std::optional<std::string> XConnection::name(WindowId w) const
 {
     if (auto n = text(w, "_NET_WM_NAME")) return n;

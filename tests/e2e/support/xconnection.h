@@ -81,6 +81,10 @@ public:
     std::optional<WindowId> activeWindow() const;      // _NET_ACTIVE_WINDOW
     std::optional<WindowId> focusedWindow() const;     // X input focus
 
+    // Asks the window manager to close the window, as a taskbar's close does
+    // (_NET_CLOSE_WINDOW to the root window).
+    void requestClose(WindowId w) const;
+
     std::optional<WindowId> selectionOwner(const std::string& selection) const;
     std::optional<WindowId> trayOwner() const;  // owner of _NET_SYSTEM_TRAY_S0
     // Icons docked in the system tray: viewable windows carrying _XEMBED_INFO.
