@@ -7,6 +7,7 @@
 #include "zentik_/classic_style.h"
 #include "zentik_/after_first_paint.h"
 #include "zentik_/client_area.h"
+#include "zentik_/colour_name_display.h"
 #include "zentik_/contrast_status_bar.h"
 #include "zentik_/copy_menu.h"
 #include "zentik_/datetime_tool.h"
@@ -185,10 +186,11 @@ void Tformmein::createClockArea()
 
 void Tformmein::createReadouts()
 {
-    ui_.edrgb16 = readout(ui_.client, {175, 0, 55, 18}, tr("RGBｶﾗｰ(16進値)"));
-    ui_.Edrgb10 = readout(ui_.client, {103, 0, 72, 18}, tr("RGBｶﾗｰ(10進値)"));
-    ui_.edBGR = readout(ui_.client, {175, 19, 55, 20}, tr("BGRｶﾗｰ(16進値)"));
-    ui_.edRGB100 = readout(ui_.client, {103, 19, 72, 20}, tr("RGBカラー(100%)"));
+    const QString hints[] = {tr("RGBｶﾗｰ(16進値)"), tr("RGBｶﾗｰ(10進値)"), tr("BGRｶﾗｰ(16進値)"), tr("RGBカラー(100%)")};
+    ui_.edrgb16 = readout(ui_.client, {175, 0, 55, 18}, hints[0]);
+    ui_.Edrgb10 = readout(ui_.client, {103, 0, 72, 18}, hints[1]);
+    ui_.edBGR = readout(ui_.client, {175, 19, 55, 20}, hints[2]);
+    ui_.edRGB100 = readout(ui_.client, {103, 19, 72, 20}, hints[3]);
     const QFont pGothic12 = gothic("ＭＳ Ｐゴシック", 12);
     ui_.edrgb16->setReadOnly(true);
     ui_.edrgb16->setMaxLength(6);
@@ -204,6 +206,8 @@ void Tformmein::createReadouts()
     rgb10Box_ = std::make_unique<QtTextBox>(ui_.Edrgb10);
     rgb100Box_ = std::make_unique<QtTextBox>(ui_.edRGB100);
     readouts_.emplace(ColourReadouts{*rgb16Box_, *bgrBox_, *rgb10Box_, *rgb100Box_});
+    colourName_ = std::make_unique<ColourNameDisplay>(std::vector<std::pair<QWidget*, QString>>{
+        {ui_.edrgb16, hints[0]}, {ui_.Edrgb10, hints[1]}, {ui_.edBGR, hints[2]}, {ui_.edRGB100, hints[3]}});
 
     ui_.RadioGroup1 = new QGroupBox(tr("色表示"), ui_.client);
     ui_.RadioGroup1->setGeometry(174, 49, 56, 51);
@@ -446,6 +450,7 @@ void Tformmein::FormDestroy()
 void Tformmein::tmrjikanTimer()
 {
     barToColor(true);
+    colourName_->follow(std::as_const(colour_).selected());
     contrast_->update(Picking_ || (portalPick_ && portalPick_->holdsStatus()), options_.contrast, colour_);
     DrawClockFace(face_, colour_.baniro.Color, colour_.mojiro.Color, *setup_.clock);
     PresentClockFace(face_, ui_.Image1->canvas());
@@ -455,7 +460,21 @@ void Tformmein::tmrjikanTimer()
 void Tformmein::tmrsyutokTimer()
 {
     tmrsyutokSample(Picking_, *setup_.screenReader, colour_, *bars_);
+    if (Picking_) {
+        // The name of what the pointer is over, beside the picker's message.
+        colourName_->follow(std::as_const(colour_).selected());
+        ui_.StatusBar1->setSimpleText(pickingStatus(colourName_->name()));
+    }
     followPicker();
+}
+
+QString Tformmein::pickingStatus(const QString& colourName)
+{
+    if (colourName.isEmpty())
+        return tr("色取得中：キャンセルはスペースキー");
+    // The name first, and the message shortened so the longest name fits.
+    //: While picking: the name of the colour under the pointer, then how to stop.
+    return tr("%1　スペースでキャンセル").arg(colourName);
 }
 
 void Tformmein::followPicker()
@@ -506,7 +525,7 @@ void Tformmein::bbtnpenClick()
     Picking_ = !Picking_;
     if (Picking_) {
         ui_.StatusBar1->setColor(QColor(255, 255, 0));
-        ui_.StatusBar1->setSimpleText(tr("色取得中：キャンセルはスペースキー"));
+        ui_.StatusBar1->setSimpleText(pickingStatus(QString()));
     } else {
         ui_.StatusBar1->setColor(palette().color(QPalette::Button));
         ui_.StatusBar1->setSimpleText(QString());

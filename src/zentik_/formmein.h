@@ -25,6 +25,7 @@ class QMouseEvent;
 
 namespace zentik {
 
+class ColourNameDisplay;
 class ContrastStatusBar;
 class Magnifier;
 class Minimiser;
@@ -97,6 +98,9 @@ public:
     std::string settingsPath() const; // where the settings file is now
     ClockFace& clockFace() { return face_; }
     ColourPatternGenerator& pattern() { return patternGenerator_; }
+
+    // The picker's message in the status bar, with the name of the colour under the pointer.
+    static QString pickingStatus(const QString& colourName);
 
     // The status bar's background and text as last set.
     QColor statusColor() const;
@@ -180,6 +184,7 @@ private:
 
     // Helpers of the picker and the status bar.
     std::unique_ptr<ContrastStatusBar> contrast_;
+    std::unique_ptr<ColourNameDisplay> colourName_;
     std::unique_ptr<Magnifier> magnifier_;
     OptionsMenu* optionsMenu_ = nullptr;
     PortalPick* portalPick_ = nullptr;
