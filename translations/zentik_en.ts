@@ -841,6 +841,18 @@ Runs on Windows 95/98/NT 4.0/2000/7.
         <translation>Picking a colour: Space to cancel</translation>
     </message>
     <message>
+        <source>赤</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>緑</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>青</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
         <source>%1&#x3000;スペースでキャンセル</source>
         <extracomment>While picking: the name of the colour under the pointer, then how to stop.</extracomment>
         <translation>%1 — Space to cancel</translation>

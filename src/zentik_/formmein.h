@@ -25,11 +25,13 @@ class QMouseEvent;
 
 namespace zentik {
 
+class ClockView;
 class ColourNameDisplay;
 class ContrastStatusBar;
 class Magnifier;
 class Minimiser;
 class OptionsMenu;
+class PatternView;
 class PortalPick;
 class TFormvajon;
 class TextRasterizer;
@@ -150,6 +152,8 @@ private:
     std::unique_ptr<ScreenPixelReader> ownReader_;
     std::unique_ptr<TextRasterizer> text_;
     FormmeinControls ui_;
+    ClockView* clockView_ = nullptr;     // ui_.Image1 as its own kind
+    PatternView* patternView_ = nullptr; // ui_.imgColorPatan as its own kind
     TFormvajon* Formvajon_ = nullptr;
     std::function<bool(const QString&)> showError_;
 
