@@ -57,9 +57,11 @@ public:
     }
 };
 
+// A text telling the time: the toolkit's own clock role reaches the desktop's
+// accessibility bus as an unknown role, and a screen reader says so.
 class ClockAccessible final : public QAccessibleWidget {
 public:
-    explicit ClockAccessible(ClockView* clock) : QAccessibleWidget(clock, QAccessible::Clock) {}
+    explicit ClockAccessible(ClockView* clock) : QAccessibleWidget(clock, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text t) const override
     {

@@ -75,7 +75,7 @@ TEST_F(AccessibilityTest, EveryControlHasANameAndRole)
         {ui.scbgreen, QAccessible::Slider, words("緑", "Green")},
         {ui.scbblue, QAccessible::Slider, words("青", "Blue")},
         {ui.StatusBar1, QAccessible::StatusBar, words("コントラスト比 2.17:1 不足", "Contrast 2.17:1 fail")},
-        {ui.Image1, QAccessible::Clock, words("時計 0時00分", "Clock 0:00")}, // no tick told it the time yet
+        {ui.Image1, QAccessible::StaticText, words("時計 0時00分", "Clock 0:00")}, // no tick told it the time yet
         {ui.imgColorPatan, QAccessible::List, words("カラーパターン 1列 1行 白 #FFFFFF", "Colour pattern column 1 row 1 white #FFFFFF")},
     };
     for (const auto& r : rows) {
