@@ -484,7 +484,7 @@ void Tformmein::tmrsyutokTimer()
 {
     tmrsyutokSample(Picking_, *setup_.screenReader, colour_, *bars_);
     if (Picking_) {
-        // The name of what the pointer is over, beside the picker's message.
+        // The name of what the pointer is over, and how to stop.
         colourName_->follow(std::as_const(colour_).selected());
         ui_.StatusBar1->setSimpleText(pickingStatus(colourName_->name()));
     }
