@@ -50,6 +50,8 @@ if [ "${1:-}" = "--tests" ]; then
     tint2 x11-apps
     # tests: a desktop scale through Xft.dpi (xrdb), and a clock frozen at one instant
     x11-xserver-utils faketime
+    # test: the accessibility bus and a small AT-SPI client of it in Python
+    at-spi2-core gir1.2-atspi-2.0 python3-gi
     # tests: validators of the desktop entry and the AppStream metainfo
     desktop-file-utils appstream
     # fuzzing and sanitizer runtimes (clang's libFuzzer)

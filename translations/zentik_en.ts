@@ -2,6 +2,573 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja_JP">
 <context>
+    <name>zentik::ClockView</name>
+    <message>
+        <source>時計 %1時%2分</source>
+        <extracomment>The clock as assistive technology names it: hours (0-23) and minutes.</extracomment>
+        <translation>Clock %1:%2</translation>
+    </message>
+</context>
+<context>
+    <name>zentik::ColourName</name>
+    <message>
+        <source>アリスブルー</source>
+        <translation>alice blue</translation>
+    </message>
+    <message>
+        <source>アンティークホワイト</source>
+        <translation>antique white</translation>
+    </message>
+    <message>
+        <source>アクア</source>
+        <translation>aqua</translation>
+    </message>
+    <message>
+        <source>アクアマリン</source>
+        <translation>aquamarine</translation>
+    </message>
+    <message>
+        <source>アジュール</source>
+        <translation>azure</translation>
+    </message>
+    <message>
+        <source>ベージュ</source>
+        <translation>beige</translation>
+    </message>
+    <message>
+        <source>ビスク</source>
+        <translation>bisque</translation>
+    </message>
+    <message>
+        <source>黒</source>
+        <translation>black</translation>
+    </message>
+    <message>
+        <source>ブランチドアーモンド</source>
+        <translation>blanched almond</translation>
+    </message>
+    <message>
+        <source>青</source>
+        <translation>blue</translation>
+    </message>
+    <message>
+        <source>ブルーバイオレット</source>
+        <translation>blue violet</translation>
+    </message>
+    <message>
+        <source>茶色</source>
+        <translation>brown</translation>
+    </message>
+    <message>
+        <source>バーリーウッド</source>
+        <translation>burly wood</translation>
+    </message>
+    <message>
+        <source>カデットブルー</source>
+        <translation>cadet blue</translation>
+    </message>
+    <message>
+        <source>シャルトルーズ</source>
+        <translation>chartreuse</translation>
+    </message>
+    <message>
+        <source>チョコレート</source>
+        <translation>chocolate</translation>
+    </message>
+    <message>
+        <source>コーラル</source>
+        <translation>coral</translation>
+    </message>
+    <message>
+        <source>コーンフラワーブルー</source>
+        <translation>cornflower blue</translation>
+    </message>
+    <message>
+        <source>コーンシルク</source>
+        <translation>cornsilk</translation>
+    </message>
+    <message>
+        <source>クリムゾン</source>
+        <translation>crimson</translation>
+    </message>
+    <message>
+        <source>ダークブルー</source>
+        <translation>dark blue</translation>
+    </message>
+    <message>
+        <source>ダークシアン</source>
+        <translation>dark cyan</translation>
+    </message>
+    <message>
+        <source>ダークゴールデンロッド</source>
+        <translation>dark goldenrod</translation>
+    </message>
+    <message>
+        <source>ダークグレー</source>
+        <translation>dark gray</translation>
+    </message>
+    <message>
+        <source>ダークグリーン</source>
+        <translation>dark green</translation>
+    </message>
+    <message>
+        <source>ダークカーキ</source>
+        <translation>dark khaki</translation>
+    </message>
+    <message>
+        <source>ダークマゼンタ</source>
+        <translation>dark magenta</translation>
+    </message>
+    <message>
+        <source>ダークオリーブグリーン</source>
+        <translation>dark olive green</translation>
+    </message>
+    <message>
+        <source>ダークオレンジ</source>
+        <translation>dark orange</translation>
+    </message>
+    <message>
+        <source>ダークオーキッド</source>
+        <translation>dark orchid</translation>
+    </message>
+    <message>
+        <source>ダークレッド</source>
+        <translation>dark red</translation>
+    </message>
+    <message>
+        <source>ダークサーモン</source>
+        <translation>dark salmon</translation>
+    </message>
+    <message>
+        <source>ダークシーグリーン</source>
+        <translation>dark sea green</translation>
+    </message>
+    <message>
+        <source>ダークスレートブルー</source>
+        <translation>dark slate blue</translation>
+    </message>
+    <message>
+        <source>ダークスレートグレー</source>
+        <translation>dark slate gray</translation>
+    </message>
+    <message>
+        <source>ダークターコイズ</source>
+        <translation>dark turquoise</translation>
+    </message>
+    <message>
+        <source>ダークバイオレット</source>
+        <translation>dark violet</translation>
+    </message>
+    <message>
+        <source>ディープピンク</source>
+        <translation>deep pink</translation>
+    </message>
+    <message>
+        <source>ディープスカイブルー</source>
+        <translation>deep sky blue</translation>
+    </message>
+    <message>
+        <source>ディムグレー</source>
+        <translation>dim gray</translation>
+    </message>
+    <message>
+        <source>ドジャーブルー</source>
+        <translation>dodger blue</translation>
+    </message>
+    <message>
+        <source>ファイアブリック</source>
+        <translation>fire brick</translation>
+    </message>
+    <message>
+        <source>フローラルホワイト</source>
+        <translation>floral white</translation>
+    </message>
+    <message>
+        <source>フォレストグリーン</source>
+        <translation>forest green</translation>
+    </message>
+    <message>
+        <source>フクシア</source>
+        <translation>fuchsia</translation>
+    </message>
+    <message>
+        <source>ゲインズボロ</source>
+        <translation>gainsboro</translation>
+    </message>
+    <message>
+        <source>ゴーストホワイト</source>
+        <translation>ghost white</translation>
+    </message>
+    <message>
+        <source>金色</source>
+        <translation>gold</translation>
+    </message>
+    <message>
+        <source>ゴールデンロッド</source>
+        <translation>goldenrod</translation>
+    </message>
+    <message>
+        <source>灰色</source>
+        <translation>gray</translation>
+    </message>
+    <message>
+        <source>緑</source>
+        <translation>green</translation>
+    </message>
+    <message>
+        <source>グリーンイエロー</source>
+        <translation>green yellow</translation>
+    </message>
+    <message>
+        <source>ハニーデュー</source>
+        <translation>honeydew</translation>
+    </message>
+    <message>
+        <source>ホットピンク</source>
+        <translation>hot pink</translation>
+    </message>
+    <message>
+        <source>インディアンレッド</source>
+        <translation>indian red</translation>
+    </message>
+    <message>
+        <source>インディゴ</source>
+        <translation>indigo</translation>
+    </message>
+    <message>
+        <source>アイボリー</source>
+        <translation>ivory</translation>
+    </message>
+    <message>
+        <source>カーキ</source>
+        <translation>khaki</translation>
+    </message>
+    <message>
+        <source>ラベンダー</source>
+        <translation>lavender</translation>
+    </message>
+    <message>
+        <source>ラベンダーブラッシュ</source>
+        <translation>lavender blush</translation>
+    </message>
+    <message>
+        <source>ローングリーン</source>
+        <translation>lawn green</translation>
+    </message>
+    <message>
+        <source>レモンシフォン</source>
+        <translation>lemon chiffon</translation>
+    </message>
+    <message>
+        <source>ライトブルー</source>
+        <translation>light blue</translation>
+    </message>
+    <message>
+        <source>ライトコーラル</source>
+        <translation>light coral</translation>
+    </message>
+    <message>
+        <source>ライトシアン</source>
+        <translation>light cyan</translation>
+    </message>
+    <message>
+        <source>ライトゴールデンロッドイエロー</source>
+        <translation>light goldenrod yellow</translation>
+    </message>
+    <message>
+        <source>ライトグレー</source>
+        <translation>light gray</translation>
+    </message>
+    <message>
+        <source>ライトグリーン</source>
+        <translation>light green</translation>
+    </message>
+    <message>
+        <source>ライトピンク</source>
+        <translation>light pink</translation>
+    </message>
+    <message>
+        <source>ライトサーモン</source>
+        <translation>light salmon</translation>
+    </message>
+    <message>
+        <source>ライトシーグリーン</source>
+        <translation>light sea green</translation>
+    </message>
+    <message>
+        <source>ライトスカイブルー</source>
+        <translation>light sky blue</translation>
+    </message>
+    <message>
+        <source>ライトスレートグレー</source>
+        <translation>light slate gray</translation>
+    </message>
+    <message>
+        <source>ライトスチールブルー</source>
+        <translation>light steel blue</translation>
+    </message>
+    <message>
+        <source>ライトイエロー</source>
+        <translation>light yellow</translation>
+    </message>
+    <message>
+        <source>ライム</source>
+        <translation>lime</translation>
+    </message>
+    <message>
+        <source>ライムグリーン</source>
+        <translation>lime green</translation>
+    </message>
+    <message>
+        <source>リネン</source>
+        <translation>linen</translation>
+    </message>
+    <message>
+        <source>マルーン</source>
+        <translation>maroon</translation>
+    </message>
+    <message>
+        <source>ミディアムアクアマリン</source>
+        <translation>medium aquamarine</translation>
+    </message>
+    <message>
+        <source>ミディアムブルー</source>
+        <translation>medium blue</translation>
+    </message>
+    <message>
+        <source>ミディアムオーキッド</source>
+        <translation>medium orchid</translation>
+    </message>
+    <message>
+        <source>ミディアムパープル</source>
+        <translation>medium purple</translation>
+    </message>
+    <message>
+        <source>ミディアムシーグリーン</source>
+        <translation>medium sea green</translation>
+    </message>
+    <message>
+        <source>ミディアムスレートブルー</source>
+        <translation>medium slate blue</translation>
+    </message>
+    <message>
+        <source>ミディアムスプリンググリーン</source>
+        <translation>medium spring green</translation>
+    </message>
+    <message>
+        <source>ミディアムターコイズ</source>
+        <translation>medium turquoise</translation>
+    </message>
+    <message>
+        <source>ミディアムバイオレットレッド</source>
+        <translation>medium violet red</translation>
+    </message>
+    <message>
+        <source>ミッドナイトブルー</source>
+        <translation>midnight blue</translation>
+    </message>
+    <message>
+        <source>ミントクリーム</source>
+        <translation>mint cream</translation>
+    </message>
+    <message>
+        <source>ミスティローズ</source>
+        <translation>misty rose</translation>
+    </message>
+    <message>
+        <source>モカシン</source>
+        <translation>moccasin</translation>
+    </message>
+    <message>
+        <source>ナバホホワイト</source>
+        <translation>navajo white</translation>
+    </message>
+    <message>
+        <source>ネイビー</source>
+        <translation>navy</translation>
+    </message>
+    <message>
+        <source>オールドレース</source>
+        <translation>old lace</translation>
+    </message>
+    <message>
+        <source>オリーブ</source>
+        <translation>olive</translation>
+    </message>
+    <message>
+        <source>オリーブドラブ</source>
+        <translation>olive drab</translation>
+    </message>
+    <message>
+        <source>オレンジ</source>
+        <translation>orange</translation>
+    </message>
+    <message>
+        <source>オレンジレッド</source>
+        <translation>orange red</translation>
+    </message>
+    <message>
+        <source>オーキッド</source>
+        <translation>orchid</translation>
+    </message>
+    <message>
+        <source>ペールゴールデンロッド</source>
+        <translation>pale goldenrod</translation>
+    </message>
+    <message>
+        <source>ペールグリーン</source>
+        <translation>pale green</translation>
+    </message>
+    <message>
+        <source>ペールターコイズ</source>
+        <translation>pale turquoise</translation>
+    </message>
+    <message>
+        <source>ペールバイオレットレッド</source>
+        <translation>pale violet red</translation>
+    </message>
+    <message>
+        <source>パパイヤホイップ</source>
+        <translation>papaya whip</translation>
+    </message>
+    <message>
+        <source>ピーチパフ</source>
+        <translation>peach puff</translation>
+    </message>
+    <message>
+        <source>ペルー</source>
+        <translation>peru</translation>
+    </message>
+    <message>
+        <source>ピンク</source>
+        <translation>pink</translation>
+    </message>
+    <message>
+        <source>プラム</source>
+        <translation>plum</translation>
+    </message>
+    <message>
+        <source>パウダーブルー</source>
+        <translation>powder blue</translation>
+    </message>
+    <message>
+        <source>紫</source>
+        <translation>purple</translation>
+    </message>
+    <message>
+        <source>レベッカパープル</source>
+        <translation>rebecca purple</translation>
+    </message>
+    <message>
+        <source>赤</source>
+        <translation>red</translation>
+    </message>
+    <message>
+        <source>ロージーブラウン</source>
+        <translation>rosy brown</translation>
+    </message>
+    <message>
+        <source>ロイヤルブルー</source>
+        <translation>royal blue</translation>
+    </message>
+    <message>
+        <source>サドルブラウン</source>
+        <translation>saddle brown</translation>
+    </message>
+    <message>
+        <source>サーモン</source>
+        <translation>salmon</translation>
+    </message>
+    <message>
+        <source>サンディブラウン</source>
+        <translation>sandy brown</translation>
+    </message>
+    <message>
+        <source>シーグリーン</source>
+        <translation>sea green</translation>
+    </message>
+    <message>
+        <source>シーシェル</source>
+        <translation>seashell</translation>
+    </message>
+    <message>
+        <source>シエナ</source>
+        <translation>sienna</translation>
+    </message>
+    <message>
+        <source>銀色</source>
+        <translation>silver</translation>
+    </message>
+    <message>
+        <source>スカイブルー</source>
+        <translation>sky blue</translation>
+    </message>
+    <message>
+        <source>スレートブルー</source>
+        <translation>slate blue</translation>
+    </message>
+    <message>
+        <source>スレートグレー</source>
+        <translation>slate gray</translation>
+    </message>
+    <message>
+        <source>スノー</source>
+        <translation>snow</translation>
+    </message>
+    <message>
+        <source>スプリンググリーン</source>
+        <translation>spring green</translation>
+    </message>
+    <message>
+        <source>スチールブルー</source>
+        <translation>steel blue</translation>
+    </message>
+    <message>
+        <source>タン</source>
+        <translation>tan</translation>
+    </message>
+    <message>
+        <source>ティール</source>
+        <translation>teal</translation>
+    </message>
+    <message>
+        <source>シスル</source>
+        <translation>thistle</translation>
+    </message>
+    <message>
+        <source>トマト</source>
+        <translation>tomato</translation>
+    </message>
+    <message>
+        <source>ターコイズ</source>
+        <translation>turquoise</translation>
+    </message>
+    <message>
+        <source>バイオレット</source>
+        <translation>violet</translation>
+    </message>
+    <message>
+        <source>ウィート</source>
+        <translation>wheat</translation>
+    </message>
+    <message>
+        <source>白</source>
+        <translation>white</translation>
+    </message>
+    <message>
+        <source>ホワイトスモーク</source>
+        <translation>white smoke</translation>
+    </message>
+    <message>
+        <source>黄色</source>
+        <translation>yellow</translation>
+    </message>
+    <message>
+        <source>イエローグリーン</source>
+        <translation>yellow green</translation>
+    </message>
+</context>
+<context>
     <name>zentik::CommandLine</name>
     <message>
         <source>使い方: zentik [--help | --version]
@@ -52,6 +619,10 @@ See zentik(1) for more.
         <source>コピー</source>
         <translation>Copy</translation>
     </message>
+    <message>
+        <source>色の名前</source>
+        <translation>Colour name</translation>
+    </message>
 </context>
 <context>
     <name>zentik::Magnifier</name>
@@ -69,6 +640,14 @@ See zentik(1) for more.
     <message>
         <source>色取得中は拡大鏡を表示</source>
         <translation>Magnifier while picking</translation>
+    </message>
+</context>
+<context>
+    <name>zentik::PatternView</name>
+    <message>
+        <source>カラーパターン %1列 %2行 %3 %4</source>
+        <extracomment>The colour pattern, its square&apos;s column and row, the colour&apos;s name and its value.</extracomment>
+        <translation>Colour pattern column %1 row %2 %3 %4</translation>
     </message>
 </context>
 <context>
@@ -264,6 +843,23 @@ Runs on Windows 95/98/NT 4.0/2000/7.
     <message>
         <source>色取得中：キャンセルはスペースキー</source>
         <translation>Picking a colour: Space to cancel</translation>
+    </message>
+    <message>
+        <source>赤</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>緑</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>青</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>%1&#x3000;スペースでキャンセル</source>
+        <extracomment>While picking: the name of the colour under the pointer, then how to stop.</extracomment>
+        <translation>%1 — Space to cancel</translation>
     </message>
 </context>
 </TS>

@@ -104,6 +104,7 @@ void DrawClockFace(ClockFace& face, TColor dial, TColor numerals, LocalClock& cl
 
     // 2. The time of day.
     const ClockTime now = clock.timeOfDay();
+    face.shownTime = now;
 
     // 3 to 7 paint the same pixels for the same colours: they are drawn once per
     // colour pair and copied in on the other ticks.

@@ -28,6 +28,7 @@ inline constexpr int PictureSize = 102; // Image1's own bitmap
 struct ClockFace {
     RasterCanvas ClockBitmap{103, 103};
     HandEnds hands;
+    ClockTime shownTime; // the time the face last showed
 
     // What does not change from tick to tick, worked out once: the minute marks, and the
     // dial with its numerals and the empty date box for the colours last drawn with.

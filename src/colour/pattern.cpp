@@ -1,5 +1,7 @@
 #include "colour/pattern.h"
 
+#include <algorithm>
+
 namespace zentik {
 
 std::uint32_t ColourPatternGenerator::draw(std::uint32_t range)
@@ -10,8 +12,8 @@ std::uint32_t ColourPatternGenerator::draw(std::uint32_t range)
 
 void ColourPatternGenerator::drawPattern(RasterCanvas& canvas)
 {
-    constexpr int Cells = 13;
-    constexpr int Cell = 10;
+    constexpr int Cells = PatternCells;
+    constexpr int Cell = PatternCell;
     // Columns outside, rows inside: the left column fills top to bottom first.
     for (int c = 0; c < Cells; ++c) {
         for (int r = 0; r < Cells; ++r) {
@@ -25,6 +27,18 @@ void ColourPatternGenerator::drawPattern(RasterCanvas& canvas)
             canvas.FillRect(Rect{x, y, x + Cell, y + Cell});
         }
     }
+}
+
+PatternSquare stepSquare(PatternSquare square, ArrowKey arrow)
+{
+    const Point step = pointerStep(arrow, false);
+    auto inside = [](int v) { return std::clamp(v, 0, PatternCells - 1); };
+    return {inside(square.column + step.x), inside(square.row + step.y)};
+}
+
+TColor squareColour(const RasterCanvas& pattern, PatternSquare square)
+{
+    return pattern.pixel(square.column * PatternCell, square.row * PatternCell);
 }
 
 } // namespace zentik

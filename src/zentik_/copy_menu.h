@@ -1,5 +1,5 @@
-// The clock menu's "コピー" submenu: the selected colour slot as text, onto the
-// clipboard and the X primary selection.
+// The clock menu's "コピー" submenu: the selected colour slot as text (its four formats
+// and its name), onto the clipboard and the X primary selection.
 #pragma once
 
 #include "colour/colour.h"
@@ -18,6 +18,8 @@ public:
     CopyMenu(std::function<const ColorSlot*()> selected, QWidget* parent);
 
 private:
+    static void copy(const QString& text);
+
     std::function<const ColorSlot*()> selected_;
 };
 

@@ -6,7 +6,11 @@
 #include "raster/qt_text.h"
 #include "zentik_/classic_style.h"
 #include "zentik_/after_first_paint.h"
+#include "zentik_/accessibility.h"
 #include "zentik_/client_area.h"
+#include "zentik_/clock_view.h"
+#include "zentik_/colour_bar.h"
+#include "zentik_/colour_name_display.h"
 #include "zentik_/contrast_status_bar.h"
 #include "zentik_/copy_menu.h"
 #include "zentik_/datetime_tool.h"
@@ -14,6 +18,7 @@
 #include "zentik_/magnifier.h"
 #include "zentik_/minimiser.h"
 #include "zentik_/options_menu.h"
+#include "zentik_/pattern_view.h"
 #include "zentik_/picker_keys.h"
 #include "zentik_/portal_pick.h"
 #include "zentik_/pictures.h"
@@ -26,6 +31,7 @@
 #include "desktop/x11_screen_reader.h"
 #include "desktop/x11_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -68,6 +74,7 @@ QLineEdit* readout(QWidget* parent, const QRect& place, const QString& hint)
     auto* box = new QLineEdit(parent);
     box->setGeometry(place);
     box->setToolTip(hint);
+    box->setAccessibleName(hint); // the tooltip gains the colour's name; the readout stays its format
     box->setFrame(true);
     box->setTextMargins(-2, 0, -2, 0); // the readouts fill their narrow boxes
     box->setContentsMargins(0, 0, 0, 0);
@@ -79,6 +86,7 @@ QPushButton* glyphButton(QWidget* parent, const QRect& place, const QString& hin
     auto* button = new QPushButton(parent);
     button->setGeometry(place);
     button->setToolTip(hint);
+    button->setAccessibleName(hint); // a picture alone tells assistive technology nothing
     button->setIcon(buttonGlyph(glyph));
     button->setIconSize(glyphSize(glyph));
     button->setFocusPolicy(Qt::StrongFocus);
@@ -120,6 +128,7 @@ Tformmein::Tformmein(FormmeinSetup setup)
             return sizes;
         };
     }
+    installAccessibility();
     text_ = std::make_unique<QtTextRasterizer>();
     settingsWindow_ = std::make_unique<QtSettingsWindow>(this, everShown_);
 
@@ -164,15 +173,20 @@ Tformmein::~Tformmein()
 
 void Tformmein::createClockArea()
 {
-    ui_.imgColorPatan = new RasterView(ui_.client, PatternSize, PatternSize);
+    patternView_ = new PatternView(ui_.client);
+    ui_.imgColorPatan = patternView_;
     ui_.imgColorPatan->setGeometry(232, 0, 130, 130);
+    patternView_->onChoose = [this](TColor square) { loadPickedColour(square); };
     ui_.imgColorPatan->canvas().brush.Color = 0; // no picture until the first pattern
     ui_.client->setDragThrough(ui_.imgColorPatan);
 
     ui_.Panel1 = new QWidget(ui_.client);
     ui_.Panel1->setGeometry(0, 0, 102, 102);
-    ui_.Image1 = new RasterView(ui_.Panel1, PictureSize, PictureSize);
+    clockView_ = new ClockView(ui_.Panel1, PictureSize, PictureSize);
+    ui_.Image1 = clockView_;
     ui_.Image1->setGeometry(0, 0, 102, 102);
+    clockView_->onMenuKey = [this](QPoint at) { ui_.PopupMenu1->exec(at); };
+    clockView_->onEnter = [this] { Image1DblClick(); };
     ui_.Image1->setToolTip(tr("ダブルクリックでフォームワイド／シンプル"));
     ui_.Image1->onPress = [this](QMouseEvent* e) { clockPressed(e); };
     ui_.Image1->onMove = [this](QMouseEvent* e) { clockMoved(e); };
@@ -185,10 +199,11 @@ void Tformmein::createClockArea()
 
 void Tformmein::createReadouts()
 {
-    ui_.edrgb16 = readout(ui_.client, {175, 0, 55, 18}, tr("RGBｶﾗｰ(16進値)"));
-    ui_.Edrgb10 = readout(ui_.client, {103, 0, 72, 18}, tr("RGBｶﾗｰ(10進値)"));
-    ui_.edBGR = readout(ui_.client, {175, 19, 55, 20}, tr("BGRｶﾗｰ(16進値)"));
-    ui_.edRGB100 = readout(ui_.client, {103, 19, 72, 20}, tr("RGBカラー(100%)"));
+    const QString hints[] = {tr("RGBｶﾗｰ(16進値)"), tr("RGBｶﾗｰ(10進値)"), tr("BGRｶﾗｰ(16進値)"), tr("RGBカラー(100%)")};
+    ui_.edrgb16 = readout(ui_.client, {175, 0, 55, 18}, hints[0]);
+    ui_.Edrgb10 = readout(ui_.client, {103, 0, 72, 18}, hints[1]);
+    ui_.edBGR = readout(ui_.client, {175, 19, 55, 20}, hints[2]);
+    ui_.edRGB100 = readout(ui_.client, {103, 19, 72, 20}, hints[3]);
     const QFont pGothic12 = gothic("ＭＳ Ｐゴシック", 12);
     ui_.edrgb16->setReadOnly(true);
     ui_.edrgb16->setMaxLength(6);
@@ -204,6 +219,8 @@ void Tformmein::createReadouts()
     rgb10Box_ = std::make_unique<QtTextBox>(ui_.Edrgb10);
     rgb100Box_ = std::make_unique<QtTextBox>(ui_.edRGB100);
     readouts_.emplace(ColourReadouts{*rgb16Box_, *bgrBox_, *rgb10Box_, *rgb100Box_});
+    colourName_ = std::make_unique<ColourNameDisplay>(std::vector<std::pair<QWidget*, QString>>{
+        {ui_.edrgb16, hints[0]}, {ui_.Edrgb10, hints[1]}, {ui_.edBGR, hints[2]}, {ui_.edRGB100, hints[3]}});
 
     ui_.RadioGroup1 = new QGroupBox(tr("色表示"), ui_.client);
     ui_.RadioGroup1->setGeometry(174, 49, 56, 51);
@@ -213,6 +230,7 @@ void Tformmein::createReadouts()
         auto* item = new QRadioButton(items[i], ui_.RadioGroup1);
         item->setGeometry(6, 15 + 16 * i, 48, 16);
         ui_.RadioGroup1Items->addButton(item, i);
+        clickOnEnter(item); // as the check box: space is the picker's
     }
     // Selecting an item, by the user or from code, runs the click handler.
     connect(ui_.RadioGroup1Items, &QButtonGroup::idToggled, this, [this](int, bool checked) {
@@ -223,14 +241,16 @@ void Tformmein::createReadouts()
 
 void Tformmein::createColourBars()
 {
-    auto channel = [this](QWidget*& panel, QScrollBar*& bar, int left, const QColor& color, const char* hint) {
+    auto channel = [this](QWidget*& panel, QScrollBar*& bar, int left, const QColor& color, const char* hint,
+                          const QString& name) {
         panel = new QWidget(ui_.client);
         panel->setGeometry(left, 40, 23, 90);
         panel->setAutoFillBackground(true);
         QPalette pal = panel->palette();
         pal.setColor(QPalette::Window, color);
         panel->setPalette(pal);
-        bar = new QScrollBar(Qt::Vertical, panel);
+        bar = new ColourBar(panel);
+        bar->setAccessibleName(name);
         bar->setGeometry(3, 2, 17, 85);
         bar->setRange(0, 255);
         bar->setSingleStep(1);
@@ -244,9 +264,9 @@ void Tformmein::createColourBars()
         own.setBrush(QPalette::Window, palette().brush(QPalette::Window));
         bar->setPalette(own);
     };
-    channel(ui_.pnlRed, ui_.scbred, 103, QColor(255, 0, 0), "Red");
-    channel(ui_.pnlGreen, ui_.scbgreen, 126, QColor(0, 255, 0), "Green");
-    channel(ui_.pnlBlue, ui_.scbblue, 149, QColor(0, 0, 255), "Blue");
+    channel(ui_.pnlRed, ui_.scbred, 103, QColor(255, 0, 0), "Red", tr("赤"));
+    channel(ui_.pnlGreen, ui_.scbgreen, 126, QColor(0, 255, 0), "Green", tr("緑"));
+    channel(ui_.pnlBlue, ui_.scbblue, 149, QColor(0, 0, 255), "Blue", tr("青"));
 
     redBar_ = std::make_unique<QtScrollBar>(ui_.scbred);
     greenBar_ = std::make_unique<QtScrollBar>(ui_.scbgreen);
@@ -271,7 +291,10 @@ void Tformmein::createButtons()
     ui_.CheckBox1 = new QCheckBox(ui_.client);
     ui_.CheckBox1->setGeometry(7, 108, 17, 17);
     ui_.CheckBox1->setToolTip(tr("常に前面表示"));
+    ui_.CheckBox1->setAccessibleName(ui_.CheckBox1->toolTip()); // it has no text of its own
     ui_.CheckBox1->setTristate(false);
+    // The space key belongs to the picker everywhere in the window: Enter ticks the box.
+    clickOnEnter(ui_.CheckBox1);
     // A change of state, by the user or from code, runs the click handler.
     connect(ui_.CheckBox1, &QCheckBox::toggled, this, [this](bool) { CheckBox1Click(); });
 }
@@ -336,7 +359,9 @@ void Tformmein::chainTabStops()
     QWidget* chain[] = {ui_.bbtnpen, ui_.edrgb16, ui_.Edrgb10, ui_.RadioGroup1Items->button(0),
                         ui_.RadioGroup1Items->button(1), ui_.BitBtn1, ui_.scbred, ui_.scbgreen,
                         ui_.scbblue, ui_.CheckBox1, ui_.BitBtn2, ui_.BitBtn3, ui_.edBGR,
-                        ui_.bbtnIroPatan, ui_.edRGB100};
+                        ui_.bbtnIroPatan, ui_.edRGB100,
+                        // Not in the design's order: reached from the keyboard after the rest.
+                        ui_.Image1, ui_.imgColorPatan};
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
@@ -446,16 +471,33 @@ void Tformmein::FormDestroy()
 void Tformmein::tmrjikanTimer()
 {
     barToColor(true);
+    colourName_->follow(std::as_const(colour_).selected());
     contrast_->update(Picking_ || (portalPick_ && portalPick_->holdsStatus()), options_.contrast, colour_);
     DrawClockFace(face_, colour_.baniro.Color, colour_.mojiro.Color, *setup_.clock);
     PresentClockFace(face_, ui_.Image1->canvas());
     ui_.Image1->changed();
+    if (QAccessible::isActive()) // nobody listens otherwise
+        clockView_->tellTime(face_.shownTime);
 }
 
 void Tformmein::tmrsyutokTimer()
 {
     tmrsyutokSample(Picking_, *setup_.screenReader, colour_, *bars_);
+    if (Picking_) {
+        // The name of what the pointer is over, and how to stop.
+        colourName_->follow(std::as_const(colour_).selected());
+        ui_.StatusBar1->setSimpleText(pickingStatus(colourName_->name()));
+    }
     followPicker();
+}
+
+QString Tformmein::pickingStatus(const QString& colourName)
+{
+    if (colourName.isEmpty())
+        return tr("色取得中：キャンセルはスペースキー");
+    // The name first, and the message shortened so the longest name fits.
+    //: While picking: the name of the colour under the pointer, then how to stop.
+    return tr("%1　スペースでキャンセル").arg(colourName);
 }
 
 void Tformmein::followPicker()
@@ -506,7 +548,7 @@ void Tformmein::bbtnpenClick()
     Picking_ = !Picking_;
     if (Picking_) {
         ui_.StatusBar1->setColor(QColor(255, 255, 0));
-        ui_.StatusBar1->setSimpleText(tr("色取得中：キャンセルはスペースキー"));
+        ui_.StatusBar1->setSimpleText(pickingStatus(QString()));
     } else {
         ui_.StatusBar1->setColor(palette().color(QPalette::Button));
         ui_.StatusBar1->setSimpleText(QString());
@@ -527,7 +569,7 @@ QString Tformmein::statusText() const
 void Tformmein::bbtnIroPatanClick()
 {
     patternGenerator_.drawPattern(ui_.imgColorPatan->canvas());
-    ui_.imgColorPatan->changed();
+    patternView_->patternChanged();
 }
 
 void Tformmein::BitBtn1Click()

@@ -25,10 +25,13 @@ class QMouseEvent;
 
 namespace zentik {
 
+class ClockView;
+class ColourNameDisplay;
 class ContrastStatusBar;
 class Magnifier;
 class Minimiser;
 class OptionsMenu;
+class PatternView;
 class PortalPick;
 class TFormvajon;
 class TextRasterizer;
@@ -98,6 +101,9 @@ public:
     ClockFace& clockFace() { return face_; }
     ColourPatternGenerator& pattern() { return patternGenerator_; }
 
+    // The picker's message in the status bar, with the name of the colour under the pointer.
+    static QString pickingStatus(const QString& colourName);
+
     // The status bar's background and text as last set.
     QColor statusColor() const;
     QString statusText() const;
@@ -146,6 +152,8 @@ private:
     std::unique_ptr<ScreenPixelReader> ownReader_;
     std::unique_ptr<TextRasterizer> text_;
     FormmeinControls ui_;
+    ClockView* clockView_ = nullptr;     // ui_.Image1 as its own kind
+    PatternView* patternView_ = nullptr; // ui_.imgColorPatan as its own kind
     TFormvajon* Formvajon_ = nullptr;
     std::function<bool(const QString&)> showError_;
 
@@ -180,6 +188,7 @@ private:
 
     // Helpers of the picker and the status bar.
     std::unique_ptr<ContrastStatusBar> contrast_;
+    std::unique_ptr<ColourNameDisplay> colourName_;
     std::unique_ptr<Magnifier> magnifier_;
     OptionsMenu* optionsMenu_ = nullptr;
     PortalPick* portalPick_ = nullptr;

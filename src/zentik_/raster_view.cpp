@@ -2,6 +2,7 @@
 
 #include "raster/changed_area.h"
 
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
@@ -45,6 +46,21 @@ void RasterView::paintEvent(QPaintEvent* event)
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRect r = event->rect();
     p.drawImage(r.topLeft(), image_, r);
+}
+
+void RasterView::focusInEvent(QFocusEvent* event)
+{
+    const Qt::FocusReason reason = event->reason();
+    focusShown_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void RasterView::focusOutEvent(QFocusEvent* event)
+{
+    focusShown_ = false;
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void RasterView::mousePressEvent(QMouseEvent* event)

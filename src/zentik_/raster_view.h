@@ -18,6 +18,7 @@ public:
     RasterView(QWidget* parent, int width, int height);
 
     RasterCanvas& canvas() { return canvas_; }
+    const RasterCanvas& canvas() const { return canvas_; }
     // Repaints the control after its canvas changed: only the bands of pixels that
     // differ from what it last showed, so a clock tick sends its hands, not the picture.
     void changed();
@@ -29,6 +30,11 @@ public:
     std::function<void(QMouseEvent*)> onDoubleClick;
 
 protected:
+    // Focused from the keyboard (Tab, Shift+Tab, a shortcut): the focus is drawn only then,
+    // so a click or the window's start never changes the picture.
+    bool focusShown() const { return focusShown_; }
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -39,6 +45,7 @@ private:
     RasterCanvas canvas_;
     QImage image_; // shares canvas_'s pixels, no copy per paint
     std::vector<std::uint32_t> shown_; // the pixels as last sent to the screen
+    bool focusShown_ = false;
 };
 
 } // namespace zentik

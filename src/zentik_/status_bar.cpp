@@ -2,6 +2,7 @@
 
 #include "zentik_/classic_style.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPainter>
 
@@ -30,6 +31,8 @@ void StatusBarPanel::setSimpleText(const QString& text)
         return;
     text_ = text;
     update();
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void StatusBarPanel::paintEvent(QPaintEvent*)

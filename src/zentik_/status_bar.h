@@ -1,4 +1,5 @@
 // The status bar: one text across the whole bar on a background colour of our choice.
+// Assistive technology hears the text as the bar's name and is told when it changes.
 #pragma once
 
 #include <QColor>
@@ -8,6 +9,8 @@
 namespace zentik {
 
 class StatusBarPanel : public QWidget {
+    Q_OBJECT
+
 public:
     explicit StatusBarPanel(QWidget* parent);
 

@@ -141,3 +141,40 @@ TEST(Pattern, EveryPatternUses507Draws)
 
 } // namespace
 } // namespace zentik
+
+namespace zentik {
+namespace {
+
+TEST(PatternSquares, ArrowsStepOneSquareAndStopAtTheEdges)
+{
+    const struct {
+        PatternSquare from;
+        ArrowKey arrow;
+        PatternSquare to;
+    } steps[] = {
+        {{5, 5}, ArrowKey::Left, {4, 5}},   {{5, 5}, ArrowKey::Right, {6, 5}}, {{5, 5}, ArrowKey::Up, {5, 4}},
+        {{5, 5}, ArrowKey::Down, {5, 6}},   {{0, 3}, ArrowKey::Left, {0, 3}},  {{12, 3}, ArrowKey::Right, {12, 3}},
+        {{3, 0}, ArrowKey::Up, {3, 0}},     {{3, 12}, ArrowKey::Down, {3, 12}}, {{0, 0}, ArrowKey::Right, {1, 0}},
+    };
+    for (const auto& s : steps) {
+        const PatternSquare to = stepSquare(s.from, s.arrow);
+        EXPECT_EQ(to, s.to) << s.from.column << "," << s.from.row << " -> " << to.column << "," << to.row;
+    }
+}
+
+TEST(PatternSquares, EachSquareShowsTheColourDrawnForIt)
+{
+    RasterCanvas canvas = filledCanvas(PatternSize);
+    ColourPatternGenerator gen;
+    gen.drawPattern(canvas);
+    // Drawn again from the same start, the draws come column by column, row by row.
+    ColourPatternGenerator again;
+    for (int c = 0; c < PatternCells; ++c)
+        for (int r = 0; r < PatternCells; ++r) {
+            const std::uint32_t u1 = again.draw(255), u2 = again.draw(255), u3 = again.draw(255);
+            ASSERT_EQ(squareColour(canvas, {c, r}), u3 + u2 * 256u + u1 * 65536u) << c << "," << r;
+        }
+}
+
+} // namespace
+} // namespace zentik

@@ -91,7 +91,9 @@ TEST_F(FormmeinTest, ControlsStandAtTheirDesignedPlaces)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.w->metaObject()->className());
         EXPECT_EQ(r.w->geometry(), r.rect);
-        EXPECT_EQ(r.w->toolTip(), QString::fromUtf8(r.hint));
+        // The readouts' tooltips tell the selected colour's name on a second line.
+        const bool readout = qobject_cast<QLineEdit*>(r.w) != nullptr;
+        EXPECT_EQ(r.w->toolTip(), QString::fromUtf8(r.hint) + (readout ? QStringLiteral("\n≈ ライトスカイブルー") : QString()));
     }
     EXPECT_EQ(f->controls().client->geometry(), QRect(3, 3, 364, 147));
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Velmora"));
@@ -205,6 +207,40 @@ TEST_F(FormmeinTest, BarsRecolourTheFaceAtTheNextTick)
     EXPECT_EQ(f->colour().baniro.Color, 0x0000FF00u);
     EXPECT_EQ(f->controls().Image1->canvas().pixel(20, 95), 0x0000FF00u);
     EXPECT_EQ(f->controls().edrgb16->text(), "00FF00");
+}
+
+TEST_F(FormmeinTest, ReadoutTooltipsFollowTheSelectedColoursName)
+{
+    auto f = make();
+    const QString hint = QStringLiteral("RGBｶﾗｰ(16進値)\n");
+    EXPECT_EQ(f->controls().edrgb16->toolTip(), hint + QStringLiteral("≈ ライトスカイブルー")); // 136, 204, 255
+    // The bars to 255, 0, 0 (inverted positions): the name follows at the next tick.
+    f->controls().scbred->setValue(0);
+    f->controls().scbgreen->setValue(255);
+    f->controls().scbblue->setValue(255);
+    f->tmrjikanTimer();
+    EXPECT_EQ(f->controls().edrgb16->toolTip(), hint + QStringLiteral("赤"));
+    EXPECT_EQ(f->controls().edRGB100->toolTip(), QStringLiteral("RGBカラー(100%)\n赤"));
+    // The numerals' slot selected: its colour 17, 153, 17 is named.
+    f->controls().RadioGroup1Items->button(1)->click();
+    f->tmrjikanTimer();
+    EXPECT_EQ(f->controls().edrgb16->toolTip(), hint + QStringLiteral("≈ フォレストグリーン"));
+}
+
+TEST_F(FormmeinTest, PickerStatusNamesTheColourUnderThePointer)
+{
+    auto f = make();
+    reader.value = 0x00FACE87u; // 135, 206, 250: light sky blue itself
+    f->bbtnpenClick();
+    EXPECT_EQ(f->statusText(), QStringLiteral("色取得中：キャンセルはスペースキー"));
+    f->tmrsyutokTimer();
+    EXPECT_EQ(f->statusText(), QStringLiteral("ライトスカイブルー　スペースでキャンセル"));
+    reader.value = 0x00FFCC88u; // 136, 204, 255
+    f->tmrsyutokTimer();
+    EXPECT_EQ(f->statusText(), QStringLiteral("≈ ライトスカイブルー　スペースでキャンセル"));
+    f->bbtnpenClick();
+    f->tmrsyutokTimer(); // no longer picking: the bar is the verdict's again
+    EXPECT_TRUE(f->statusText().isEmpty());
 }
 
 TEST_F(FormmeinTest, PenButtonTogglesThePickerAndItsStatus)

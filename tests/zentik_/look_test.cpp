@@ -2,7 +2,9 @@
 // measures, readouts that show their whole text, both layouts against reviewed
 // pictures, Enter on the bitmap buttons, and the toolkit's texts in the program's language.
 #include "desktop/portal_color_picker.h"
+#include "colour/colour_names.h"
 #include "zentik_/classic_style.h"
+#include "zentik_/colour_name_text.h"
 #include "zentik_/contrast_text.h"
 #include "zentik_/formmein.h"
 #include "zentik_/formmein_controls.h"
@@ -166,7 +168,15 @@ TEST_F(LookTest, TextsFitTheirBoxes)
     const QString picking = f->statusText();
     f->bbtnpenClick();
     const QFontMetrics bar(ui.StatusBar1->font());
-    for (const QString& text : {messages[0], messages[1], messages[2], messages[3], messages[4], messages[5], picking}) {
+    // While picking, the message with the widest of the colours' names.
+    QString pickingNamed;
+    for (const NamedColour& c : namedColours()) {
+        const QString text = Tformmein::pickingStatus(QStringLiteral("≈ ") + colourNameText(c));
+        if (bar.horizontalAdvance(text) > bar.horizontalAdvance(pickingNamed))
+            pickingNamed = text;
+    }
+    for (const QString& text : {messages[0], messages[1], messages[2], messages[3], messages[4], messages[5], picking,
+                                pickingNamed}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_FALSE(text.isEmpty());
         // The bar's text starts 3 pixels in and keeps 3 pixels clear at the end.

@@ -1,0 +1,93 @@
+#!/usr/bin/python3
+"""A small client of the accessibility bus, used as a screen reader would use it.
+
+atspi_client.py PID: finds the application of that process, prints every object
+of its main window as "control=ROLE|NAME|VALUE", then listens for name changes
+("told=ROLE|NAME") while it
+  1. sets the red bar to 0 through its value, as a screen reader's slider keys do,
+  2. presses space (the picker on) and, later, space again (off) with xdotool.
+"""
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+
+def find_application(pid, timeout=20.0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            try:
+                if app is not None and app.get_process_id() == pid and app.get_child_count() > 0:
+                    return app
+            except GLib.GError:
+                pass
+        time.sleep(0.2)
+    return None
+
+
+def value_of(obj):
+    value = obj.get_value_iface()
+    return "" if value is None else "%g" % value.get_current_value()
+
+
+def walk(obj, found):
+    found.append(obj)
+    for i in range(obj.get_child_count()):
+        child = obj.get_child_at_index(i)
+        if child is not None:
+            walk(child, found)
+
+
+def line(obj):
+    return "%s|%s" % (obj.get_role_name(), obj.get_name().replace("\n", "\\n"))
+
+
+def run_loop(seconds):
+    loop = GLib.MainLoop()
+    GLib.timeout_add(int(seconds * 1000), loop.quit)
+    loop.run()
+
+
+def main():
+    pid = int(sys.argv[1])
+    app = find_application(pid)
+    if app is None:
+        print("error=no application of process %d on the accessibility bus" % pid)
+        return 1
+    objects = []
+    walk(app, objects)
+    for obj in objects:
+        print("control=%s|%s" % (line(obj), value_of(obj)))
+    sys.stdout.flush()
+
+    def told(event):
+        print("told=%s" % line(event.source))
+        sys.stdout.flush()
+
+    listener = Atspi.EventListener.new(told)
+    listener.register("object:property-change:accessible-name")
+    run_loop(0.5)
+
+    red = [o for o in objects if o.get_role_name() == "slider" and o.get_name() == "Red"]
+    if red:
+        red[0].get_value_iface().set_current_value(0)
+    run_loop(1.5)
+    subprocess.run(["xdotool", "key", "space"], check=False)
+    run_loop(1.5)
+    subprocess.run(["xdotool", "key", "space"], check=False)
+    run_loop(1.0)
+    for obj in red:
+        print("after=%s|%s" % (line(obj), value_of(obj)))
+    listener.deregister("object:property-change:accessible-name")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
