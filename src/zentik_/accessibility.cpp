@@ -44,45 +44,27 @@ private:
     QScrollBar* bar() const { return static_cast<QScrollBar*>(widget()); }
 };
 
-// The status bar's text is its name; a change of text is told as a change of name.
-class StatusAccessible final : public QAccessibleWidget {
+// A control named by a text it makes itself, in the role given.
+template <typename Widget, QString (Widget::*name)() const, QAccessible::Role kind>
+class NamedByItself final : public QAccessibleWidget {
 public:
-    explicit StatusAccessible(StatusBarPanel* bar) : QAccessibleWidget(bar, QAccessible::StatusBar) {}
+    explicit NamedByItself(Widget* w) : QAccessibleWidget(w, kind) {}
 
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name)
-            return static_cast<StatusBarPanel*>(widget())->simpleText();
+            return (static_cast<Widget*>(widget())->*name)();
         return QAccessibleWidget::text(t);
     }
 };
 
+// The status bar's text is its name; a change of text is told as a change of name.
+using StatusAccessible = NamedByItself<StatusBarPanel, &StatusBarPanel::simpleText, QAccessible::StatusBar>;
 // A text telling the time: the toolkit's own clock role reaches the desktop's
 // accessibility bus as an unknown role, and a screen reader says so.
-class ClockAccessible final : public QAccessibleWidget {
-public:
-    explicit ClockAccessible(ClockView* clock) : QAccessibleWidget(clock, QAccessible::StaticText) {}
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name)
-            return static_cast<ClockView*>(widget())->accessibleTime();
-        return QAccessibleWidget::text(t);
-    }
-};
-
+using ClockAccessible = NamedByItself<ClockView, &ClockView::accessibleTime, QAccessible::StaticText>;
 // The pattern is one control; its name says the square in focus and its colour.
-class PatternAccessible final : public QAccessibleWidget {
-public:
-    explicit PatternAccessible(PatternView* pattern) : QAccessibleWidget(pattern, QAccessible::List) {}
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name)
-            return static_cast<PatternView*>(widget())->accessibleText();
-        return QAccessibleWidget::text(t);
-    }
-};
+using PatternAccessible = NamedByItself<PatternView, &PatternView::accessibleText, QAccessible::List>;
 
 QAccessibleInterface* factory(const QString& className, QObject* object)
 {

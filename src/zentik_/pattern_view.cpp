@@ -2,6 +2,7 @@
 
 #include "colour/copy_formats.h"
 #include "zentik_/colour_name_text.h"
+#include "zentik_/picker_keys.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -49,26 +50,13 @@ void PatternView::tellSquare()
 
 void PatternView::keyPressEvent(QKeyEvent* event)
 {
-    std::optional<ArrowKey> arrow;
-    switch (event->key()) {
-    case Qt::Key_Left:
-        arrow = ArrowKey::Left;
-        break;
-    case Qt::Key_Right:
-        arrow = ArrowKey::Right;
-        break;
-    case Qt::Key_Up:
-        arrow = ArrowKey::Up;
-        break;
-    case Qt::Key_Down:
-        arrow = ArrowKey::Down;
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (onChoose)
             onChoose(squareColour());
         return;
-    default:
+    }
+    const std::optional<ArrowKey> arrow = arrowKeyOf(event->key());
+    if (!arrow) {
         RasterView::keyPressEvent(event);
         return;
     }

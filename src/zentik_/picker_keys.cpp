@@ -7,26 +7,28 @@
 
 namespace zentik {
 
+std::optional<ArrowKey> arrowKeyOf(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Left:
+        return ArrowKey::Left;
+    case Qt::Key_Right:
+        return ArrowKey::Right;
+    case Qt::Key_Up:
+        return ArrowKey::Up;
+    case Qt::Key_Down:
+        return ArrowKey::Down;
+    default:
+        return std::nullopt;
+    }
+}
+
 bool movePointerForKey(const QKeyEvent& key)
 {
-    ArrowKey arrow;
-    switch (key.key()) {
-    case Qt::Key_Left:
-        arrow = ArrowKey::Left;
-        break;
-    case Qt::Key_Right:
-        arrow = ArrowKey::Right;
-        break;
-    case Qt::Key_Up:
-        arrow = ArrowKey::Up;
-        break;
-    case Qt::Key_Down:
-        arrow = ArrowKey::Down;
-        break;
-    default:
+    const std::optional<ArrowKey> arrow = arrowKeyOf(key.key());
+    if (!arrow)
         return false;
-    }
-    movePointerBy(pointerStep(arrow, key.modifiers().testFlag(Qt::ShiftModifier)));
+    movePointerBy(pointerStep(*arrow, key.modifiers().testFlag(Qt::ShiftModifier)));
     return true;
 }
 
