@@ -243,9 +243,24 @@ bool Desktop::saveScreenshot(const std::filesystem::path& png)
     return r.ok();
 }
 
+bool Desktop::compositorGivesPictures()
+{
+    if (options_.kind != DesktopKind::Kde) return true;
+    if (!compositorPictures_) {
+        // KWin 6 composites with QPainter without a GPU device node, and its screenshot
+        // effect is "not supported" there (5.27 took them in software).
+        const CommandResult r = runCommand({"kwin_wayland", "--version"}, 30s);
+        const std::size_t at = r.out.find("kwin ");
+        const int major = at == std::string::npos ? 0 : std::atoi(r.out.c_str() + at + 5);
+        compositorPictures_ = major < 6 || std::filesystem::exists("/dev/dri");
+    }
+    return *compositorPictures_;
+}
+
 Image Desktop::screenImage(const Rect& area)
 {
     if (waylandDisplay_.empty()) return x().grab(area);
+    if (!compositorGivesPictures()) return x().grabWindows(area);
     const auto png = state_ / "screen-image.png";
     if (!saveScreenshot(png)) throw std::runtime_error("the compositor gave no screenshot");
     const std::string crop = std::to_string(area.width) + "x" + std::to_string(area.height) + "+"

@@ -25,9 +25,9 @@ namespace zentik::e2e {
 
 enum class DesktopKind {
     Openbox,  // Xvfb, openbox, trayer (XEmbed) and optionally tint2
-    Xfce,     // Xfce 4.18: xfsettingsd, xfwm4, xfce4-panel, on a private session bus
-    Kde,      // KWin on Wayland with a rootless Xwayland, plasmashell; a private session bus
-    Gnome,    // GNOME Shell 43 on Wayland with mutter's Xwayland; private session and system buses
+    Xfce,     // Xfce 4.18 or 4.20: xfsettingsd, xfwm4, xfce4-panel, on a private session bus
+    Kde,      // KWin 5.27 or 6 on Wayland with a rootless Xwayland, plasmashell; a private session bus
+    Gnome,    // GNOME Shell 43 or 48 on Wayland with mutter's Xwayland; private session and system buses
 };
 const char* desktopName(DesktopKind kind);  // as scripts/desktop.sh --desktop spells it
 
@@ -93,6 +93,9 @@ public:
     // crop of the compositor's screenshot on Wayland (rootless Xwayland has no picture
     // of the screen). Throws std::runtime_error when it cannot.
     Image screenImage(const Rect& area);
+    // Whether the compositor can show what it shows: not KWin 6 without a GPU device node,
+    // where screenImage falls back to the X windows' own pixels (XConnection::grabWindows).
+    bool compositorGivesPictures();
 
     // Screenshot into the artifact folder (ZENTIK_E2E_ARTIFACTS), named after
     // the running test plus tag; the path is also printed. Empty on failure.
@@ -124,6 +127,7 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> savedEnv_;
     bool stopped_ = false;
     bool screenshotTaken_ = false;
+    std::optional<bool> compositorPictures_;
 };
 
 }  // namespace zentik::e2e

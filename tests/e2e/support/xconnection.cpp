@@ -388,6 +388,38 @@ Image XConnection::grab(const Rect& area) const
     return out;
 }
 
+Image XConnection::grabWindows(const Rect& area) const
+{
+    Image out{area.width, area.height, std::vector<Rgb>(std::size_t(area.width) * std::size_t(area.height))};
+    std::vector<bool> filled(out.pixels.size());
+    Window rootReturn, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d->dpy, d->rootWin, &rootReturn, &parent, &children, &count)) return out;
+    for (unsigned i = count; i-- > 0;) {  // top to bottom
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(d->dpy, children[i], &a) || a.map_state != IsViewable || a.c_class != InputOutput)
+            continue;
+        const int x0 = std::max(area.x, a.x), y0 = std::max(area.y, a.y);
+        const int x1 = std::min(area.right(), a.x + a.width), y1 = std::min(area.bottom(), a.y + a.height);
+        if (x0 >= x1 || y0 >= y1) continue;
+        XImage* img = XGetImage(d->dpy, children[i], x0 - a.x, y0 - a.y, unsigned(x1 - x0), unsigned(y1 - y0),
+                                AllPlanes, ZPixmap);
+        if (!img) continue;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::size_t at = std::size_t(y - area.y) * std::size_t(area.width) + std::size_t(x - area.x);
+                if (filled[at]) continue;
+                const unsigned long p = XGetPixel(img, x - x0, y - y0);
+                out.pixels[at] = {std::uint8_t(channel(p, img->red_mask)), std::uint8_t(channel(p, img->green_mask)),
+                                  std::uint8_t(channel(p, img->blue_mask))};
+                filled[at] = true;
+            }
+        XDestroyImage(img);
+    }
+    if (children) XFree(children);
+    return out;
+}
+
 std::pair<int, int> XConnection::pointer() const
 {
     Window rootReturn, child;
