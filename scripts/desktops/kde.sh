@@ -74,9 +74,11 @@ start_kde() {
   # KWin 6 no longer finds the entry grant_fake_input writes (its lookup goes through KDE's
   # service cache and found it neither with one built for the state folder): there, a
   # desktop that the tests give input to lets every client have the restricted interfaces.
+  # Asked of the copy: the packaged binary may not run here at all. The tests read it too.
   local checks=() kwin_major
-  kwin_major=$(kwin_wayland --version 2>/dev/null | sed -n 's/^kwin \([0-9]*\).*/\1/p')
-  [[ -n ${ZENTIK_KWIN_INPUT:-} ]] && ((${kwin_major:-5} >= 6)) && checks=(env KWIN_WAYLAND_NO_PERMISSION_CHECKS=1)
+  kwin_major=$("$kwin" --version 2>/dev/null | sed -n 's/^kwin \([0-9]*\).*/\1/p')
+  echo "${kwin_major:-0}" >"$state/kwin-major"
+  [[ -n ${ZENTIK_KWIN_INPUT:-} ]] && ((${kwin_major:-0} >= 6)) && checks=(env KWIN_WAYLAND_NO_PERMISSION_CHECKS=1)
   kde_run kwin_wayland "${checks[@]}" "$XTOOL" with-x-display "${ZENTIK_DISPLAY_BASE:-20}" "$state/display" \
     "$kwin" --virtual --width "$width" --height "$height" --scale "$scale" \
     --xwayland --socket "$WAYLAND_DISPLAY" --no-lockscreen

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -249,9 +250,9 @@ bool Desktop::compositorGivesPictures()
     if (!compositorPictures_) {
         // KWin 6 composites with QPainter without a GPU device node, and its screenshot
         // effect is "not supported" there (5.27 took them in software).
-        const CommandResult r = runCommand({"kwin_wayland", "--version"}, 30s);
-        const std::size_t at = r.out.find("kwin ");
-        const int major = at == std::string::npos ? 0 : std::atoi(r.out.c_str() + at + 5);
+        // (desktop.sh notes KWin's major version: the packaged binary may not run here.)
+        int major = 0;
+        std::ifstream(state_ / "kwin-major") >> major;
         compositorPictures_ = major < 6 || std::filesystem::exists("/dev/dri");
     }
     return *compositorPictures_;
