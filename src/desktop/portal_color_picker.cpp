@@ -1,6 +1,8 @@
 #include "desktop/portal_color_picker.h"
 
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -56,6 +58,12 @@ QString PortalColorPicker::refusedText() { return tr("色取得が取り消さ�
 QString PortalColorPicker::missingText() { return tr("色取得ポータルが見つかりません。色は変わりません"); }
 QString PortalColorPicker::malformedText() { return tr("色取得ポータルの答えが色ではありません。色は変わりません"); }
 
+QString PortalColorPicker::nameOwner() const
+{
+    const QDBusReply<QString> owner = bus_.interface()->serviceOwner(kService);
+    return owner.isValid() ? owner.value() : QString();
+}
+
 void PortalColorPicker::pick()
 {
     if (busy())
@@ -71,6 +79,8 @@ void PortalColorPicker::pick()
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
     listen(QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token));
 
+    // Who answers counts: the program that owns the portal's name now, as a unique name.
+    portal_ = nameOwner();
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("PickColor"));
     call << QString() << QVariantMap{{QStringLiteral("handle_token"), token}};
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
@@ -87,7 +97,17 @@ void PortalColorPicker::pick()
         // The reply comes from the unique name of the program that owned the portal's
         // name when it took the request: only that program answers it, even if another
         // takes the well-known name later.
-        portal_ = reply.reply().service();
+        // Qt 6.8 leaves a pending call's reply without its sender; then the owner the name
+        // had when asked stands, or, for a portal the bus started for this call, its owner now.
+        if (portal_.isEmpty())
+            portal_ = reply.reply().service();
+        if (portal_.isEmpty())
+            portal_ = nameOwner();
+        if (portal_.isEmpty()) {
+            finish();
+            emit failed(missingText());
+            return;
+        }
         // Older portals choose the path themselves.
         const QString path = reply.value().path();
         if (path != requestPath_)

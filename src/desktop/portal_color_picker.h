@@ -42,6 +42,8 @@ private slots:
 private:
     void listen(const QString& path);
     void finish();
+    // The unique name that owns the portal's name on the bus now; empty when none does.
+    QString nameOwner() const;
     void answer(const QDBusMessage& response);
 
     QDBusConnection bus_;

@@ -45,8 +45,15 @@ def walk(obj, found):
             walk(child, found)
 
 
+def role_name(obj):
+    # at-spi2-core 2.56 (Debian 13) calls a push button "button"; 2.46 (Debian 12) "push button".
+    if obj.get_role() == Atspi.Role.PUSH_BUTTON:
+        return "push button"
+    return obj.get_role_name()
+
+
 def line(obj):
-    return "%s|%s" % (obj.get_role_name(), obj.get_name().replace("\n", "\\n"))
+    return "%s|%s" % (role_name(obj), obj.get_name().replace("\n", "\\n"))
 
 
 def run_loop(seconds):
