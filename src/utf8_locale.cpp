@@ -1,33 +1,28 @@
 #include "utf8_locale.h"
 
-#include <langinfo.h>
-#include <strings.h>
-
-#include <clocale>
-#include <string>
+#include <QString>
+#include <QtGlobal>
 
 namespace zentik {
 
 namespace {
 
-bool characterTypeIsUtf8()
+QtMessageHandler previous = nullptr;
+
+void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    const char* codeset = nl_langinfo(CODESET);
-    return strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0;
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("Detected locale \""))
+        && message.contains(QLatin1String("and has switched to")))
+        return;
+    if (previous)
+        previous(type, context, message);
 }
 
 } // namespace
 
-void useUtf8CharacterType()
+void dropUtf8SwitchNotice()
 {
-    std::setlocale(LC_ALL, "");
-    if (characterTypeIsUtf8())
-        return;
-    std::string name = std::setlocale(LC_CTYPE, nullptr);
-    name = name.substr(0, name.find_first_of(".@")) + ".UTF-8";
-    for (const char* candidate : {name.c_str(), "C.UTF-8", "C.utf8"})
-        if (std::setlocale(LC_CTYPE, candidate))
-            return;
+    previous = qInstallMessageHandler(handler);
 }
 
 } // namespace zentik

@@ -1,13 +1,13 @@
-// The character type the toolkit needs, chosen before it looks for itself.
+// Qt's notice that it switched the character type to UTF-8, kept off standard error.
 #pragma once
 
 namespace zentik {
 
-// Applies the user's locale and, when its character encoding is not UTF-8 (the C locale of
-// a script, cron or ssh, or a locale that is not installed), switches the character type
-// alone to the UTF-8 form of the same locale, else to C.UTF-8. Qt 6.8 does the same switch
-// at start but announces it on standard error; done here first, it has nothing to say.
-// Only LC_CTYPE changes: the language the program speaks is read from the environment.
-void useUtf8CharacterType();
+// Qt 6.8 switches a character type that is not UTF-8 (the C locale of scripts, cron and
+// ssh, or a locale that is not installed) to UTF-8 itself, as the program needs, and says
+// so on standard error, so --help and --version printed it. This drops that notice alone;
+// every other message, the one that Qt could not switch among them, goes on as before.
+// Installed before the application object, which gives the notice.
+void dropUtf8SwitchNotice();
 
 } // namespace zentik

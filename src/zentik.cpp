@@ -59,7 +59,7 @@ bool chooseDisplay()
 
 int main(int argc, char** argv)
 {
-    zentik::useUtf8CharacterType();
+    zentik::dropUtf8SwitchNotice();
     // Answered before anything looks for a display, so they work over ssh and in scripts.
     if (zentik::commandLineReply(argc, argv)) {
         // A core application only, for the translation: no display is looked for.

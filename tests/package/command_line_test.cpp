@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CommandLine,
                       Case{"helpGerman", {"-h"}, Answer::EnglishHelp, "de_DE.UTF-8"},
                       Case{"versionEnglish", {"--version"}, Answer::Version, "en_US.UTF-8"},
                       // Scripts, cron and ssh often run in the plain C locale: nothing on
-                      // standard error there either (Qt 6.8 would announce its switch to UTF-8).
+                      // standard error there either (Qt 6.8 announces its switch to UTF-8).
                       Case{"versionInTheCLocale", {"--version"}, Answer::Version, "C"},
                       Case{"helpInThePosixLocale", {"--help"}, Answer::Help, "POSIX"},
                       Case{"helpInAnUninstalledLocale", {"--help"}, Answer::EnglishHelp, "en_GB.ISO-8859-1"}),
