@@ -23,6 +23,23 @@ while [[ -n $pid && $pid != 0 ]]; do
   pid=${fields[1]}
 done
 
+# A test still running (ctest runs this check once the tests that share its fixture are
+# done, but not every runner waits for all): a process with ctest among its ancestors is
+# not left behind.
+under_ctest() { # PID
+  local p=$1 line name
+  while [[ -n $p && $p != 0 && $p != 1 ]]; do
+    read -r line 2>/dev/null </proc/"$p"/stat || return 1
+    name=${line#*(}
+    name=${name%%)*}
+    [[ $name == ctest ]] && return 0
+    line=${line##*) }
+    read -r -a fields <<<"$line"
+    p=${fields[1]}
+  done
+  return 1
+}
+
 left=()
 for dir in /proc/[0-9]*; do
   pid=${dir#/proc/}
@@ -47,7 +64,7 @@ for dir in /proc/[0-9]*; do
       [[ $arg == "$word" || $arg == --*=$word ]] && ours=1
     done
   done
-  ((ours)) && left+=("$pid ${words[*]:-?}")
+  ((ours)) && ! under_ctest "$pid" && left+=("$pid ${words[*]:-?}")
 done
 
 if ((${#left[@]})); then
