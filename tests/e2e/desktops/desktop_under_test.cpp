@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace zentik::e2e {
 namespace {
@@ -68,6 +70,12 @@ Desktop& sharedDesktop(const DesktopOptions& options)
     s.options = options;
     try {
         s.desktop = std::make_unique<Desktop>(options);
+        // On GNOME 48 the first click of a just-started desktop reached no X window (the
+        // first case to click failed, whichever it was): one on the bare wallpaper first.
+        if (options.kind == DesktopKind::Gnome) {
+            s.desktop->input().clickAt(640, 700);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
     } catch (const std::exception& e) {
         s.error = e.what();
         throw std::runtime_error("the desktop (" + describe(options) + ") did not start:\n" + s.error);

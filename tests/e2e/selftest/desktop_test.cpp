@@ -120,7 +120,9 @@ TEST(Desktop, KdeStartsKWinXwaylandAndThePlasmaShellAndStopsExactlyThem)
         names.insert(p.name);
         EXPECT_TRUE(processRunning(p.pid)) << p.name;
     }
-    EXPECT_EQ(names, (std::set<std::string>{"dbus-daemon", "kwin_wayland", "kactivitymanagerd", "kded5",
+    // Plasma 5's daemon is kded5, Plasma 6's kded6.
+    EXPECT_TRUE(names.erase("kded5") + names.erase("kded6") == 1) << "no kded, or both";
+    EXPECT_EQ(names, (std::set<std::string>{"dbus-daemon", "kwin_wayland", "kactivitymanagerd",
                                             "xdg-desktop-portal-kde", "xdg-desktop-portal", "plasmashell", "watcher"}));
     EXPECT_EQ(env("WAYLAND_DISPLAY"), desktop.waylandDisplay());
     EXPECT_FALSE(desktop.waylandDisplay().empty());
@@ -136,11 +138,18 @@ TEST(Desktop, KdeStartsKWinXwaylandAndThePlasmaShellAndStopsExactlyThem)
         App app(desktop, probeWindow());
         EXPECT_EQ(desktop.x().geometry(app.window()), (Rect{300, 400, 200, 100}));
         EXPECT_TRUE(probeDrawn(desktop));
-        const auto png = desktop.stateDir().parent_path() / ("kde-shot-" + std::to_string(getpid()) + ".png");
-        ASSERT_TRUE(desktop.saveScreenshot(png));
-        const CommandResult pixel = runCommand({"convert", png.string(), "-crop", "1x1+400+450", "-depth", "8", "txt:-"});
-        std::filesystem::remove(png);
-        EXPECT_NE(pixel.out.find("#2E8B57"), std::string::npos) << pixel.out << pixel.err;
+        // KWin 6 without a GPU device node takes no screenshots: there the picture is the X
+        // windows' own (Desktop::screenImage).
+        if (desktop.compositorGivesPictures()) {
+            const auto png = desktop.stateDir().parent_path() / ("kde-shot-" + std::to_string(getpid()) + ".png");
+            ASSERT_TRUE(desktop.saveScreenshot(png));
+            const CommandResult pixel =
+                runCommand({"convert", png.string(), "-crop", "1x1+400+450", "-depth", "8", "txt:-"});
+            std::filesystem::remove(png);
+            EXPECT_NE(pixel.out.find("#2E8B57"), std::string::npos) << pixel.out << pixel.err;
+        } else {
+            EXPECT_EQ(desktop.screenImage({400, 450, 1, 1}).at(0, 0), Rgb::fromHex(0x2E8B57));
+        }
         // A click through KWin's fake input reaches the X client (the probe turns orange).
         desktop.input().clickAt(400, 450);
         EXPECT_TRUE(waitUntil([&] { return desktop.screenImage({400, 450, 1, 1}).at(0, 0) == Rgb::fromHex(0xFFA500); }))
