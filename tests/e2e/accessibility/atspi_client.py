@@ -75,7 +75,14 @@ def main():
     sys.stdout.flush()
 
     def told(event):
-        print("told=%s" % line(event.source))
+        # The name the event told, not the source's name now: on a busy machine the
+        # picker's first sample may have renamed the status before this runs.
+        name = event.any_data
+        if hasattr(name, "get_value"):
+            name = name.get_value()
+        if not isinstance(name, str):
+            name = event.source.get_name()
+        print("told=%s|%s" % (role_name(event.source), name.replace("\n", "\\n")))
         sys.stdout.flush()
 
     listener = Atspi.EventListener.new(told)
