@@ -30,6 +30,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
   libx11-dev libxext-dev
   libfontconfig-dev
+  # build: the live picker on Wayland reads the desktop's screen-cast streams with PipeWire
+  libpipewire-0.3-dev
   # build: the English translation (lupdate, lrelease and their CMake functions)
   qt6-l10n-tools qt6-tools-dev
   # run: the fonts the window asks for
@@ -46,6 +48,9 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(
     # tests and benchmarks
     libgtest-dev libbenchmark-dev
+    # tests: a PipeWire daemon of their own for the screen-cast reader, and its session
+    # manager for the real desktops' screen casts
+    pipewire wireplumber
     # tests: a second tray host with a taskbar, xclock to measure against
     tint2 x11-apps
     # tests: a desktop scale through Xft.dpi (xrdb), and a clock frozen at one instant
