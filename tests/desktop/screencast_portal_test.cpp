@@ -177,14 +177,6 @@ TEST_F(ScreenCast, StartsWithEveryStreamAUsableDescriptorAndTheTokenToKeep)
     EXPECT_EQ(portal.calls, (std::vector<QString>{QStringLiteral("CreateSession"), QStringLiteral("SelectSources"),
                                                   QStringLiteral("Start"), QStringLiteral("OpenPipeWireRemote")}));
 
-    // The descriptor is the client's own and reaches the portal's other end.
-    const int fd = outcome.started.at(0).at(0).toInt();
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, "node", 4), 4);
-    char got[4] = {};
-    ASSERT_EQ(::read(portal.remoteEnd, got, sizeof got), 4);
-    EXPECT_EQ(std::string(got, 4), "node");
-
     ASSERT_TRUE(QTest::qWaitFor([&] { return !queued.isEmpty(); }, 20000));
     EXPECT_EQ(describe(queued), describe(outcome.streams()));
 
@@ -196,6 +188,16 @@ TEST_F(ScreenCast, StartsWithEveryStreamAUsableDescriptorAndTheTokenToKeep)
     EXPECT_EQ(portal.calls.size(), 4u);
     EXPECT_EQ(portal.closedSessions, std::vector<QString>{portal.sessionPath});
     EXPECT_EQ(outcome.said(), 1);
+
+    // The descriptor is the receiver's own: it outlives the session and the portal's
+    // message, and reaches the portal's other end.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int fd = outcome.started.at(0).at(0).toInt();
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "node", 4), 4);
+    char got[4] = {};
+    ASSERT_EQ(::read(portal.remoteEnd, got, sizeof got), 4);
+    EXPECT_EQ(std::string(got, 4), "node");
 }
 
 TEST_F(ScreenCast, AsksForMonitorsWithThePointerAsMetadataAndKeepsThemWhereThePortalCan)
