@@ -683,10 +683,6 @@ See zentik(1) for more.
         <translation>No screen-cast portal found</translation>
     </message>
     <message>
-        <source>画面共有ポータルがモニターの共有に対応していません</source>
-        <translation>The screen-cast portal cannot share monitors</translation>
-    </message>
-    <message>
         <source>画面共有が取り消されました</source>
         <translation>Screen sharing cancelled</translation>
     </message>
@@ -701,6 +697,10 @@ See zentik(1) for more.
     <message>
         <source>画面共有が終了しました</source>
         <translation>Screen sharing ended</translation>
+    </message>
+    <message>
+        <source>画面共有ポータルがこの共有に対応していません</source>
+        <translation>The screen-cast portal does not support this sharing</translation>
     </message>
 </context>
 <context>

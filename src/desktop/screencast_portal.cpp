@@ -162,7 +162,7 @@ ScreenCastPortal::ScreenCastPortal(QDBusConnection bus, QObject* parent) : QObje
 ScreenCastPortal::~ScreenCastPortal() { end(); }
 
 QString ScreenCastPortal::missingText() { return tr("画面共有ポータルがありません"); }
-QString ScreenCastPortal::unsupportedText() { return tr("画面共有ポータルがモニターの共有に対応していません"); }
+QString ScreenCastPortal::unsupportedText() { return tr("画面共有ポータルがこの共有に対応していません"); }
 QString ScreenCastPortal::refusedText() { return tr("画面共有が取り消されました"); }
 QString ScreenCastPortal::errorText(const QString& step) { return tr("画面共有を始められません（%1）").arg(step); }
 QString ScreenCastPortal::malformedText() { return tr("画面共有ポータルの答えが不正です"); }

@@ -517,20 +517,33 @@ TEST_F(ScreenCast, AnAnswerFromAnyoneButThePortalDoesNotCount)
     EXPECT_TRUE(cast.active());
 }
 
+// The desktop ends the session: an open one is closed, one still opening has failed.
 TEST_F(ScreenCast, TheDesktopEndingTheSessionIsTold)
 {
-    test::FakeScreenCastPortal& portal = startPortal();
-    ScreenCastPortal cast(*client_);
-    Outcome outcome(cast);
-    openAndWait(cast, outcome);
-    ASSERT_EQ(outcome.started.count(), 1);
-    portal.endSession();
-    ASSERT_TRUE(outcome.closed.wait(20000));
-    EXPECT_EQ(outcome.closed.at(0).at(0).toString(), ScreenCastPortal::closedText());
-    EXPECT_FALSE(cast.active());
-    settle();
-    EXPECT_TRUE(portal.closedSessions.empty()) << "the session was closed already";
-    EXPECT_EQ(outcome.failed.count(), 0);
+    for (const bool open : {true, false}) {
+        test::FakeScreenCastPortal& portal = startPortal();
+        if (!open)
+            portal.hold = QStringLiteral("Start");
+        ScreenCastPortal cast(*client_);
+        Outcome outcome(cast);
+        cast.open(QString());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.said() > 0 || portal.holding(); }, 20000)) << open;
+        ASSERT_EQ(outcome.started.count(), open ? 1 : 0);
+        portal.endSession();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !cast.active(); }, 20000)) << open;
+        if (open) {
+            ASSERT_EQ(outcome.closed.count(), 1);
+            EXPECT_EQ(outcome.closed.at(0).at(0).toString(), ScreenCastPortal::closedText());
+        } else {
+            ASSERT_EQ(outcome.failed.count(), 1);
+            EXPECT_EQ(outcome.reason(), Failure::Error);
+            EXPECT_EQ(outcome.message(), ScreenCastPortal::errorText(QStringLiteral("Start")));
+        }
+        EXPECT_EQ(outcome.said(), open ? 2 : 1) << open;
+        settle();
+        EXPECT_TRUE(portal.closedSessions.empty()) << open << ": the session was closed already";
+        stopPortal();
+    }
 }
 
 // The portal's program ends: an open session ends with it, a pending one fails.
