@@ -271,8 +271,7 @@ void ScreenCastPortal::createSession()
     // The portal makes the session's object from our name and this token; its Closed
     // counts from the start.
     listenToSession(objectPath(QStringLiteral("session"), sessionToken));
-    request(Step::CreateSession, {},
-            {{QStringLiteral("session_handle_token"), sessionToken}});
+    request(Step::CreateSession, {}, {{QStringLiteral("session_handle_token"), sessionToken}});
 }
 
 void ScreenCastPortal::onSessionCreated(const QVariantMap& results)
@@ -301,8 +300,7 @@ void ScreenCastPortal::selectSources()
         if (!restoreToken_.isEmpty())
             options.insert(QStringLiteral("restore_token"), restoreToken_);
     }
-    request(Step::SelectSources, {QVariant::fromValue(QDBusObjectPath(sessionPath_))},
-            options);
+    request(Step::SelectSources, {QVariant::fromValue(QDBusObjectPath(sessionPath_))}, options);
 }
 
 void ScreenCastPortal::startCast()

@@ -109,8 +109,10 @@ public:
     // The desktop ends the session (the user stopped sharing).
     void endSession()
     {
-        bus_.send(QDBusMessage::createSignal(sessionPath, QStringLiteral("org.freedesktop.portal.Session"),
-                                             QStringLiteral("Closed")));
+        QDBusMessage closed = QDBusMessage::createSignal(sessionPath, QStringLiteral("org.freedesktop.portal.Session"),
+                                                         QStringLiteral("Closed"));
+        closed.setArguments({QVariantMap()}); // its details
+        bus_.send(closed);
     }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
