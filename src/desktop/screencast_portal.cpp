@@ -1,7 +1,6 @@
 #include "desktop/screencast_portal.h"
 
 #include <QDBusArgument>
-#include <QDBusError>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
@@ -328,10 +327,7 @@ void ScreenCastPortal::openRemote()
     call << QVariant::fromValue(QDBusObjectPath(sessionPath_)) << QVariantMap();
     whenAnswered(bus_.asyncCall(call), [this](const QDBusMessage& reply) {
         if (reply.type() == QDBusMessage::ErrorMessage) {
-            if (isNoSuchName(reply))
-                fail(Failure::Missing, missingText());
-            else
-                fail(Failure::Error, errorText(stepName()));
+            failCall(reply);
             return;
         }
         const QVariant value = reply.arguments().value(0);
@@ -365,10 +361,7 @@ void ScreenCastPortal::request(Step step, QList<QVariant> arguments, QVariantMap
     call.setArguments(arguments);
     whenAnswered(bus_.asyncCall(call), [this](const QDBusMessage& reply) {
         if (reply.type() == QDBusMessage::ErrorMessage) {
-            if (isNoSuchName(reply))
-                fail(Failure::Missing, missingText());
-            else
-                fail(Failure::Error, errorText(stepName()));
+            failCall(reply);
             return;
         }
         if (reply.signature() != QLatin1String("o")) {
@@ -499,6 +492,15 @@ void ScreenCastPortal::onPortalGone()
         emit closed(closedText());
     else
         emit failed(Failure::Missing, missingText());
+}
+
+// A call the portal answered with an error, or that found no portal to answer it.
+void ScreenCastPortal::failCall(const QDBusMessage& error)
+{
+    if (isNoSuchName(error))
+        fail(Failure::Missing, missingText());
+    else
+        fail(Failure::Error, errorText(stepName()));
 }
 
 void ScreenCastPortal::fail(Failure reason, const QString& message)

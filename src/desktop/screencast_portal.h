@@ -94,6 +94,7 @@ private:
     void onPortalGone();
 
     void fail(Failure reason, const QString& message);
+    void failCall(const QDBusMessage& error);
     // Ends what the portal holds for us (the pending request, the session) and forgets all.
     void end();
     void forget();
