@@ -96,7 +96,7 @@ QVariant structure(const Fields&... fields)
     return QVariant::fromValue(a);
 }
 
-const QVariant kColour = structure(0.25, 0.5, 0.75);
+QVariant colour() { return structure(0.25, 0.5, 0.75); }
 
 class ScreenCast : public ::testing::Test {
 protected:
@@ -129,7 +129,7 @@ protected:
     void stopPortal()
     {
         QDBusConnection::disconnectFromBus(QStringLiteral("portal"));
-        portal_.reset(); // its copy of the connection, the last
+        portal_.reset(); // it holds the connection's last copy: the connection closes with it
     }
     // Delivers what the client and the portal have sent each other so far.
     void settle()
@@ -264,7 +264,7 @@ TEST_F(ScreenCast, StartsAnswerIsBelievedOnlyWhenItIsStreams)
             streams.append(stream(uint(i), QSize(640, 480), QPoint(640 * (i - 1), 0)));
         return startedWith(streams);
     };
-    QVariantMap colour{{QStringLiteral("color"), kColour}};
+    QVariantMap colourOnly{{QStringLiteral("color"), colour()}};
     QVariantMap withNumberToken = startedWith({stream(42, QSize(800, 600))});
     withNumberToken.insert(QStringLiteral("restore_token"), 7u);
     FakeCastStream sizeless{42, {{QStringLiteral("position"), QPoint(0, 0)}}};
@@ -296,9 +296,9 @@ TEST_F(ScreenCast, StartsAnswerIsBelievedOnlyWhenItIsStreams)
         {"position in fractions", startedWith({stream(42, QSize(800, 600), QPointF(0.5, 0))}), {}},
         {"position of three numbers", startedWith({stream(42, QSize(800, 600), structure(1, 2, 3))}), {}},
         {"size as text", startedWith({stream(42, QStringLiteral("800x600"))}), {}},
-        {"streams a colour", {{QStringLiteral("streams"), kColour}}, {}},
+        {"streams a colour", {{QStringLiteral("streams"), colour()}}, {}},
         {"streams a list of names", {{QStringLiteral("streams"), QStringList{QStringLiteral("42")}}}, {}},
-        {"a colour instead of streams", colour, {}},
+        {"a colour instead of streams", colourOnly, {}},
         {"a restore token that is a number", withNumberToken, {}},
     };
     for (const auto& c : cases) {
@@ -340,12 +340,12 @@ TEST_F(ScreenCast, AMalformedAnswerEndsTheSessionNeverTheProgram)
         {"a session handle that is no path", QStringLiteral("CreateSession"),
          {0u, QVariantMap{{QStringLiteral("session_handle"), QStringLiteral("session/1")}}}},
         {"a colour instead of a session", QStringLiteral("CreateSession"),
-         {0u, QVariantMap{{QStringLiteral("color"), kColour}}}},
+         {0u, QVariantMap{{QStringLiteral("color"), colour()}}}},
         {"no results", QStringLiteral("CreateSession"), {0u}},
         {"results that are no dictionary", QStringLiteral("SelectSources"), {0u, QStringLiteral("results")}},
         {"a response that is no number", QStringLiteral("SelectSources"), {QStringLiteral("0"), QVariantMap()}},
         {"nothing at all", QStringLiteral("Start"), {}},
-        {"a colour as the answer", QStringLiteral("Start"), {kColour}},
+        {"a colour as the answer", QStringLiteral("Start"), {colour()}},
         {"no descriptor", open, {}},
         {"a file name instead of a descriptor", open, {QStringLiteral("/dev/null")}},
         {"a number instead of a descriptor", open, {3}},
