@@ -677,6 +677,33 @@ See zentik(1) for more.
     </message>
 </context>
 <context>
+    <name>zentik::ScreenCastPortal</name>
+    <message>
+        <source>画面共有ポータルがありません</source>
+        <translation>No screen-cast portal found</translation>
+    </message>
+    <message>
+        <source>画面共有が取り消されました</source>
+        <translation>Screen sharing cancelled</translation>
+    </message>
+    <message>
+        <source>画面共有を始められません（%1）</source>
+        <translation>Cannot start screen sharing (%1)</translation>
+    </message>
+    <message>
+        <source>画面共有ポータルの答えが不正です</source>
+        <translation>The screen-cast portal gave an invalid answer</translation>
+    </message>
+    <message>
+        <source>画面共有が終了しました</source>
+        <translation>Screen sharing ended</translation>
+    </message>
+    <message>
+        <source>画面共有ポータルがこの共有に対応していません</source>
+        <translation>The screen-cast portal does not support this sharing</translation>
+    </message>
+</context>
+<context>
     <name>zentik::TFormvajon</name>
     <message>
         <source>Velmora V3.5

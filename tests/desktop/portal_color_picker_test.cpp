@@ -3,6 +3,7 @@
 #include "desktop/portal_color_picker.h"
 
 #include "support/fakes/fake_screenshot_portal.h"
+#include "support/private_bus.h"
 #include "support/qt_app_environment.h"
 
 #include <gtest/gtest.h>
@@ -34,35 +35,6 @@ namespace {
 [[maybe_unused]] auto* const env =
     ::testing::AddGlobalTestEnvironment(new zentik::test::QtAppEnvironment<QApplication>);
 
-// A private bus daemon, ended with the test. It activates nothing: a case without a
-// portal meets none, and no real portal is started to outlive the bus.
-class PrivateBus {
-public:
-    PrivateBus()
-    {
-        daemon_.setProgram(QStringLiteral("dbus-daemon"));
-        daemon_.setArguments({QStringLiteral("--config-file=" ZENTIK_PRIVATE_BUS_CONFIG), QStringLiteral("--nofork"),
-                              QStringLiteral("--print-address")});
-        daemon_.start();
-        if (!daemon_.waitForStarted(10000))
-            return;
-        // Generous: waits for readiness, measures nothing.
-        while (!daemon_.canReadLine() && daemon_.waitForReadyRead(20000)) {
-        }
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    }
-    ~PrivateBus()
-    {
-        daemon_.kill();
-        daemon_.waitForFinished(10000);
-    }
-    const QString& address() const { return address_; }
-
-private:
-    QProcess daemon_;
-    QString address_;
-};
-
 class PortalPicker : public ::testing::Test {
 protected:
     void SetUp() override
@@ -91,7 +63,7 @@ protected:
         return *portal_;
     }
 
-    PrivateBus bus_;
+    test::PrivateBus bus_;
     std::unique_ptr<QDBusConnection> client_;
     std::unique_ptr<test::FakeScreenshotPortal> portal_;
 };
@@ -236,16 +208,6 @@ TEST_F(PortalPicker, AMalformedAnswerIsAFailedPickNeverACrash)
     }
 }
 
-// Delivers what FROM has sent so far to the client's event loop: the bus routes one
-// connection's messages in order, and so does the client's connection.
-void settle(QDBusConnection from, QDBusConnection client)
-{
-    from.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus"));
-    client.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus"));
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents();
-}
-
 QDBusMessage forgedAnswer(const QString& path)
 {
     QDBusMessage m = QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.portal.Request"),
@@ -270,7 +232,7 @@ TEST_F(PortalPicker, AnAnswerFromAnyoneButThePortalDoesNotCount)
     // Another program on the bus answers on the request object first.
     QDBusConnection other = QDBusConnection::connectToBus(bus_.address(), QStringLiteral("other"));
     ASSERT_TRUE(other.send(forgedAnswer(portal.requestPaths.front())));
-    settle(other, *client_);
+    test::settle(other, *client_);
     EXPECT_EQ(picked.count(), 0);
     EXPECT_EQ(failed.count(), 0);
     EXPECT_TRUE(picker.busy());
@@ -298,7 +260,7 @@ TEST_F(PortalPicker, AnAnswerFromTheNextOwnerOfThePortalsNameDoesNotCount)
     ASSERT_TRUE(QTest::qWaitFor([&] { return other.registerService(QStringLiteral("org.freedesktop.portal.Desktop")); },
                                 20000));
     ASSERT_TRUE(other.send(forgedAnswer(path)));
-    settle(other, *client_);
+    test::settle(other, *client_);
     EXPECT_EQ(picked.count(), 0);
 }
 
