@@ -704,6 +704,38 @@ See zentik(1) for more.
     </message>
 </context>
 <context>
+    <name>zentik::StreamPick</name>
+    <message>
+        <source>色取得：画面共有の許可を待っています</source>
+        <translation>Picker: waiting for screen sharing</translation>
+    </message>
+    <message>
+        <source>色取得中：ポインタを画面の上で動かしてください</source>
+        <translation>Picking: move the pointer over a screen</translation>
+    </message>
+    <message>
+        <source>色取得中：画面の絵を待っています</source>
+        <translation>Picking: waiting for the screen's picture</translation>
+    </message>
+    <message>
+        <source>色取得中：画面共有が止まっています</source>
+        <translation>Picking: screen sharing is paused</translation>
+    </message>
+    <message>
+        <source>画面共有が終わりました。色はそのままです</source>
+        <translation>Screen sharing ended. The colour is unchanged</translation>
+    </message>
+    <message>
+        <source>PipeWire に接続できません</source>
+        <translation>Cannot connect to PipeWire</translation>
+    </message>
+    <message>
+        <source>%1：クリックで1色取得</source>
+        <extracomment>The live picker could not start (why); one colour is picked by a click instead.</extracomment>
+        <translation>%1: click to pick one colour</translation>
+    </message>
+</context>
+<context>
     <name>zentik::TFormvajon</name>
     <message>
         <source>Velmora V3.5

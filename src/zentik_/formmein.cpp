@@ -2,7 +2,9 @@
 
 #include "TaskTrayMini/qt_task_tray.h"
 #include "Vajon_/Vajon_.h"
+#include "inifile_/cast_token.h"
 #include "inifile_/settings_path.h"
+#include "picker/stream_pick.h"
 #include "raster/qt_text.h"
 #include "zentik_/classic_style.h"
 #include "zentik_/after_first_paint.h"
@@ -333,12 +335,25 @@ void Tformmein::createTimers()
 void Tformmein::createPickerAids()
 {
     contrast_ = std::make_unique<ContrastStatusBar>(ui_.StatusBar1);
-    magnifier_ = std::make_unique<Magnifier>();
-    if (setup_.portalBus || PortalPick::wanted()) {
-        auto* picker = new PortalColorPicker(setup_.portalBus ? *setup_.portalBus : QDBusConnection::sessionBus(), this);
-        portalPick_ = new PortalPick(picker, ui_.StatusBar1, palette().color(QPalette::Button),
-                                     [this](TColor picked) { loadPickedColour(picked); });
+    if (!setup_.portalBus && !PortalPick::wanted()) {
+        magnifier_ = std::make_unique<Magnifier>();
+        return;
     }
+    // A Wayland desktop: the screen through the portal's screen cast, else one colour.
+    const QDBusConnection bus = setup_.portalBus ? *setup_.portalBus : QDBusConnection::sessionBus();
+    portalPick_ = new PortalPick(new PortalColorPicker(bus, this), ui_.StatusBar1, palette().color(QPalette::Button),
+                                 [this](TColor picked) { loadPickedColour(picked); });
+    StreamPick::Hooks hooks;
+    hooks.load = [this](TColor picked) { loadPickedColour(picked); };
+    hooks.picking = [this](bool on) { setPicking(on); };
+    hooks.fallBack = [this](const QString& why) { portalPick_->start(StreamPick::fallBackText(why)); };
+    hooks.show = [this](const QString& text, bool picking) {
+        ui_.StatusBar1->setColor(picking ? QColor(255, 255, 0) : palette().color(QPalette::Button));
+        ui_.StatusBar1->setSimpleText(text);
+    };
+    hooks.keepToken = [this](const std::string& token) { castToken_ = token; };
+    streamPick_ = new StreamPick(new ScreenCastPortal(bus, this), std::move(hooks), this);
+    magnifier_ = std::make_unique<Magnifier>([this](int span) { return streamPick_->square(span); });
 }
 
 void Tformmein::stackInDesignedOrder()
@@ -373,6 +388,9 @@ void Tformmein::FormCreate()
     ui_.RadioGroup1Items->button(colour_.ColorTarget)->setChecked(true); // runs RadioGroup1Click
     LoadSettings(settingsPath(), *settingsWindow_, setup_.monitors(), settings_);
     options_ = LoadOptions(settingsPath());
+    castToken_ = LoadCastToken(settingsPath());
+    if (streamPick_)
+        streamPick_->setToken(castToken_);
     optionsMenu_->refresh();
     ui_.CheckBox1->setChecked(stay_); // runs CheckBox1Click when the state changes
     waidsinpl();
@@ -416,12 +434,13 @@ namespace {
 
 // Saves the program state; the refusal's message for the user, or nothing.
 std::optional<QString> save(const std::string& path, const SettingsWindow& window, const ProgramSettings& state,
-                            const Options& options)
+                            const Options& options, const std::string& castToken)
 {
     try {
         CreateSettingsFolder(path); // the configuration folder may not exist before the first save
         SaveSettings(path, window, state);
         SaveOptions(path, options);
+        SaveCastToken(path, castToken);
     } catch (const SettingsWriteError& e) {
         return QCoreApplication::translate("zentik::Tformmein", "%1 に書き込めません").arg(QString::fromStdString(e.path()));
     }
@@ -432,7 +451,7 @@ std::optional<QString> save(const std::string& path, const SettingsWindow& windo
 
 bool Tformmein::FormCloseQuery()
 {
-    std::optional<QString> refused = save(settingsPath(), *settingsWindow_, settings_, options_);
+    std::optional<QString> refused = save(settingsPath(), *settingsWindow_, settings_, options_, castToken_);
     if (!refused)
         return true;
     QString message = *refused;
@@ -446,7 +465,7 @@ bool Tformmein::FormCloseQuery()
 
 bool Tformmein::saveOrReport()
 {
-    const std::optional<QString> refused = save(settingsPath(), *settingsWindow_, settings_, options_);
+    const std::optional<QString> refused = save(settingsPath(), *settingsWindow_, settings_, options_, castToken_);
     if (refused)
         std::fprintf(stderr, "zentik: %s\n", refused->toLocal8Bit().constData());
     return !refused;
@@ -472,7 +491,8 @@ void Tformmein::tmrjikanTimer()
 {
     barToColor(true);
     colourName_->follow(std::as_const(colour_).selected());
-    contrast_->update(Picking_ || (portalPick_ && portalPick_->holdsStatus()), options_.contrast, colour_);
+    contrast_->update(Picking_ || (portalPick_ && portalPick_->holdsStatus()) || (streamPick_ && streamPick_->holdsStatus()),
+                      options_.contrast, colour_);
     DrawClockFace(face_, colour_.baniro.Color, colour_.mojiro.Color, *setup_.clock);
     PresentClockFace(face_, ui_.Image1->canvas());
     ui_.Image1->changed();
@@ -482,11 +502,15 @@ void Tformmein::tmrjikanTimer()
 
 void Tformmein::tmrsyutokTimer()
 {
-    tmrsyutokSample(Picking_, *setup_.screenReader, colour_, *bars_);
+    std::optional<QString> waiting;
+    if (streamPick_)
+        waiting = streamPick_->tick(); // the screen cast's sample, when live
+    else
+        tmrsyutokSample(Picking_, *setup_.screenReader, colour_, *bars_);
     if (Picking_) {
-        // The name of what the pointer is over, and how to stop.
+        // The name of what the pointer is over, and how to stop; or why there is none.
         colourName_->follow(std::as_const(colour_).selected());
-        ui_.StatusBar1->setSimpleText(pickingStatus(colourName_->name()));
+        ui_.StatusBar1->setSimpleText(waiting.value_or(pickingStatus(colourName_->name())));
     }
     followPicker();
 }
@@ -541,11 +565,15 @@ void Tformmein::CheckBox1Click()
 
 void Tformmein::bbtnpenClick()
 {
-    if (portalPick_) {
-        portalPick_->start();
-        return;
-    }
-    Picking_ = !Picking_;
+    if (streamPick_)
+        streamPick_->toggle();
+    else
+        setPicking(!Picking_);
+}
+
+void Tformmein::setPicking(bool on)
+{
+    Picking_ = on;
     if (Picking_) {
         ui_.StatusBar1->setColor(QColor(255, 255, 0));
         ui_.StatusBar1->setSimpleText(pickingStatus(QString()));
@@ -807,7 +835,7 @@ bool Tformmein::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         // While picking the arrows move the pointer a device pixel (ten with Shift).
-        if (Picking_ && movePointerForKey(*key))
+        if (Picking_ && (streamPick_ ? streamPick_->nudgeForKey(*key) : movePointerForKey(*key)))
             return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -33,6 +33,7 @@ class Minimiser;
 class OptionsMenu;
 class PatternView;
 class PortalPick;
+class StreamPick;
 class TFormvajon;
 class TextRasterizer;
 
@@ -71,6 +72,7 @@ public:
     void RadioGroup1Click();
     void CheckBox1Click();
     void bbtnpenClick();
+    void setPicking(bool on);
     void bbtnIroPatanClick();
     void BitBtn1Click();
     void BitBtn2Click();
@@ -95,6 +97,7 @@ public:
     Point DragStart() const { return DragStart_; }
     bool DragArmed() const { return DragArmed_; }
     const Options& options() const { return options_; } // contrast verdict and magnifier
+    Magnifier& magnifier() { return *magnifier_; }
 
     const FormmeinControls& controls() const { return ui_; }
     std::string settingsPath() const; // where the settings file is now
@@ -192,6 +195,8 @@ private:
     std::unique_ptr<Magnifier> magnifier_;
     OptionsMenu* optionsMenu_ = nullptr;
     PortalPick* portalPick_ = nullptr;
+    StreamPick* streamPick_ = nullptr; // the live picker on a Wayland desktop
+    std::string castToken_;            // its restore token, saved with the settings
 };
 
 } // namespace zentik

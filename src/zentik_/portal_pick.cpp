@@ -28,13 +28,13 @@ bool PortalPick::wanted()
     return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-void PortalPick::start()
+void PortalPick::start(const QString& waiting)
 {
     if (picker_->busy())
         return;
     message_.stop();
     bar_->setColor(QColor(255, 255, 0));
-    bar_->setSimpleText(PortalColorPicker::waitingText());
+    bar_->setSimpleText(waiting);
     picker_->pick();
 }
 

@@ -23,7 +23,8 @@ public:
     // Whether this session asks the portal instead of reading the screen.
     static bool wanted();
 
-    void start();
+    // waiting: what the status bar says until the colour comes.
+    void start(const QString& waiting = PortalColorPicker::waitingText());
     // The bar shows a request or its failure, so nothing else may write it.
     bool holdsStatus() const { return picker_->busy() || message_.isActive(); }
 

@@ -1,6 +1,7 @@
 // The portal colour picker against a stand-in portal on a private D-Bus session bus.
 #include "zentik_/formmein.h"
 #include "desktop/portal_color_picker.h"
+#include "picker/stream_pick.h"
 
 #include "support/fakes/fake_screenshot_portal.h"
 #include "support/private_bus.h"
@@ -288,7 +289,8 @@ TEST_F(PortalInWindow, ThePickedColourLandsInTheSelectedSlot)
     auto f = window();
     f->controls().bbtnpen->click();
     EXPECT_FALSE(f->Picking()) << "no screen sampling on this session";
-    EXPECT_EQ(f->statusText(), PortalColorPicker::waitingText());
+    // The screen cast is asked for first; this portal has none.
+    EXPECT_EQ(f->statusText(), StreamPick::askingText());
     EXPECT_EQ(f->statusColor(), QColor(255, 255, 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return f->colour().baniro.Color == 0x00563412u; }, 20000))
         << std::hex << f->colour().baniro.Color;

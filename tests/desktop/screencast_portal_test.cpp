@@ -72,18 +72,8 @@ std::vector<std::string> describe(const QList<CastStream>& streams)
     return lines;
 }
 
-FakeCastStream stream(uint node, const QVariant& size, const std::optional<QVariant>& position = std::nullopt)
-{
-    FakeCastStream s{node, {{QStringLiteral("size"), size}, {QStringLiteral("source_type"), 1u}}};
-    if (position)
-        s.properties.insert(QStringLiteral("position"), *position);
-    return s;
-}
-
-QVariantMap startedWith(const QList<FakeCastStream>& streams)
-{
-    return {{QStringLiteral("streams"), QVariant::fromValue(streams)}};
-}
+using test::startedWith;
+using test::stream;
 
 // A D-Bus structure of the given fields.
 template <class... Fields>

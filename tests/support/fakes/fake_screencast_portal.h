@@ -57,6 +57,25 @@ Q_DECLARE_METATYPE(zentik::test::FakeCastStream)
 
 namespace zentik::test {
 
+// A monitor's stream as Start names it: its node, size and, where given, position.
+inline FakeCastStream stream(uint node, const QVariant& size, const std::optional<QVariant>& position = std::nullopt)
+{
+    FakeCastStream s{node, {{QStringLiteral("size"), size}, {QStringLiteral("source_type"), 1u}}};
+    if (position)
+        s.properties.insert(QStringLiteral("position"), *position);
+    return s;
+}
+
+// Start's results with these streams.
+inline QVariantMap startedWith(const QList<FakeCastStream>& streams)
+{
+    return {{QStringLiteral("streams"), QVariant::fromValue(streams)}};
+}
+
+} // namespace zentik::test
+
+namespace zentik::test {
+
 // org.freedesktop.portal.ScreenCast as the desktop portal does it, registered over the
 // portal's object and everything below it (its request and session objects).
 class FakeScreenCastPortal : public QDBusVirtualObject {
@@ -85,11 +104,14 @@ public:
     // OpenPipeWireRemote's reply: an error of this name, or these arguments instead of the descriptor.
     QString remoteError;
     std::optional<QVariantList> remoteReply;
+    // Where the descriptor leads (a test's own PipeWire daemon), instead of a socket pair.
+    std::function<int()> remoteSource;
     // The method ("Get" for the properties) whose answer waits for release().
     QString hold;
 
     // --- what it was asked
     std::vector<QString> calls;                // ScreenCast's methods, in order
+    int propertyReads = 0;                     // Properties.Get, the first of every open
     std::map<QString, QVariantMap> options;    // the options each method got last
     QString parentWindow;                      // Start's
     QString sessionPath;                       // the session CreateSession made
@@ -119,8 +141,10 @@ public:
     {
         const QString interface = message.interface();
         const QString member = message.member();
-        if (interface == QLatin1String("org.freedesktop.DBus.Properties") && member == QLatin1String("Get"))
+        if (interface == QLatin1String("org.freedesktop.DBus.Properties") && member == QLatin1String("Get")) {
+            ++propertyReads;
             return getProperty(message, connection);
+        }
         if (member == QLatin1String("Close")) {
             if (interface == QLatin1String("org.freedesktop.portal.Session"))
                 closedSessions.push_back(message.path());
@@ -214,6 +238,14 @@ private:
             QDBusMessage reply = message.createReply();
             reply.setArguments(*remoteReply);
             return reply;
+        }
+        if (remoteSource) {
+            const int fd = remoteSource();
+            if (fd < 0)
+                return message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.Failed"), QStringLiteral("no PipeWire"));
+            const QDBusUnixFileDescriptor passed(fd);
+            ::close(fd);
+            return message.createReply(QVariant::fromValue(passed));
         }
         int ends[2];
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
