@@ -5,7 +5,11 @@ atspi_client.py PID: finds the application of that process, prints every object
 of its main window as "control=ROLE|NAME|VALUE", then listens for name changes
 ("told=ROLE|NAME") while it
   1. sets the red bar to 0 through its value, as a screen reader's slider keys do,
-  2. presses space (the picker on) and, later, space again (off) with xdotool.
+     and waits to be told a new contrast verdict,
+  2. presses space (the picker on) with xdotool and waits to be told the picker's
+     message and then a colour's name, then presses space again (off).
+Each wait ends when the awaited name is told, or after 20 s: a busy machine may take
+its time, and a fault shows as a missing line, never as a hang.
 """
 import subprocess
 import sys
@@ -62,6 +66,12 @@ def run_loop(seconds):
     loop.run()
 
 
+def run_until(done, seconds=20.0):
+    end = time.monotonic() + seconds
+    while not done() and time.monotonic() < end:
+        run_loop(0.05)
+
+
 def main():
     pid = int(sys.argv[1])
     app = find_application(pid)
@@ -74,29 +84,39 @@ def main():
         print("control=%s|%s" % (line(obj), value_of(obj)))
     sys.stdout.flush()
 
+    heard = []
+
     def told(event):
         # The name the event told, not the source's name now: on a busy machine the
         # picker's first sample may have renamed the status before this runs.
         name = event.any_data
-        if hasattr(name, "get_value"):
+        if isinstance(name, GLib.Variant):
+            name = name.unpack()
+        elif hasattr(name, "get_value"):
             name = name.get_value()
         if not isinstance(name, str):
             name = event.source.get_name()
-        print("told=%s|%s" % (role_name(event.source), name.replace("\n", "\\n")))
+        heard.append("%s|%s" % (role_name(event.source), name.replace("\n", "\\n")))
+        print("told=%s" % heard[-1])
         sys.stdout.flush()
+
+    def status_told(test):
+        return lambda: any(t.startswith("status bar|") and test(t[len("status bar|"):]) for t in heard)
 
     listener = Atspi.EventListener.new(told)
     listener.register("object:property-change:accessible-name")
     run_loop(0.5)
 
     red = [o for o in objects if o.get_role_name() == "slider" and o.get_name() == "Red"]
+    verdict = [t for t in heard if t.startswith("status bar|Contrast ")]
     if red:
         red[0].get_value_iface().set_current_value(0)
-    run_loop(1.5)
+        run_until(status_told(lambda s: s.startswith("Contrast ") and "status bar|" + s not in verdict))
     subprocess.run(["xdotool", "key", "space"], check=False)
-    run_loop(1.5)
+    run_until(status_told(lambda s: s.startswith("Picking")))
+    run_until(status_told(lambda s: s.endswith("Space to cancel") and not s.startswith("Picking")))
     subprocess.run(["xdotool", "key", "space"], check=False)
-    run_loop(1.0)
+    run_loop(0.5)
     for obj in red:
         print("after=%s|%s" % (line(obj), value_of(obj)))
     listener.deregister("object:property-change:accessible-name")
