@@ -2,7 +2,10 @@
 // program on that desktop set to 200 %.
 #include "desktops/on_desktop.h"
 
+#include <cstdio>
+#include <optional>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace zentik::e2e {
@@ -39,8 +42,9 @@ TEST_F(PickerOnDesktop, ThePenButtonPicksTheColourUnderThePointerIntoTheDial)
     EXPECT_EQ(app.settingsText(), s.text());
 }
 
-// On Wayland the pen button asks the desktop portal for one colour: the desktop's own
-// picker (KWin's on KDE) takes the next click, and its colour lands in the dial.
+// On Wayland, where the desktop's screen cast is declined or cannot start, the pen button
+// asks the desktop portal for one colour: the desktop's own picker (KWin's on KDE, the
+// shell's on GNOME) takes the next click, and its colour lands in the dial.
 TEST_F(PickerOnDesktop, OnWaylandThePenButtonLoadsTheColourClickedInTheDesktopsPicker)
 {
     if (desktop().waylandDisplay().empty()) GTEST_SKIP() << "an X11 desktop: the picker is the program's own";
@@ -61,6 +65,32 @@ TEST_F(PickerOnDesktop, OnWaylandThePenButtonLoadsTheColourClickedInTheDesktopsP
     }, kWaitTimeout, 500ms)) << "no wallpaper at " << px << "," << py;
     ASSERT_NE(wallpaper, kDefaultDial);
     clickWindow(w, centre(bbtnpen));
+    // The program asks for the desktop's screen cast first. GNOME shows its share dialog,
+    // which a user declines here with its Cancel button: the program then asks for one
+    // colour, as it does at once where the cast cannot start (KDE without its dialog's
+    // QML module).
+    if (desktop().options().kind == DesktopKind::Gnome) {
+        const std::string shareDialog =
+            "(() => { const w = global.get_window_actors().map(a => a.meta_window)"
+            ".find(w => w.title === 'Screen Share'); if (!w) return null;"
+            " const r = w.get_frame_rect(); return [r.x, r.y]; })()";
+        // Cancel, at the left of its header. A dialog just mapped may not stand at its place
+        // yet, nor take a click while it fades in: its place is read again before each click,
+        // and the click given again until it goes.
+        auto cancelled = [&] {
+            const std::optional<std::string> at = desktop().shellEval(shareDialog);
+            if (at == std::optional<std::string>("null"))
+                return true;
+            int x = 0, y = 0;
+            if (!at || std::sscanf(at->c_str(), "[%d,%d]", &x, &y) != 2 || (x == 0 && y == 0))
+                return false;
+            input().clickAt(x + 49, y + 22);
+            return waitUntil([&] { return desktop().shellEval(shareDialog) == std::optional<std::string>("null"); }, 2s);
+        };
+        ASSERT_TRUE(waitUntil([&] { return desktop().shellEval(shareDialog).value_or("null") != "null"; }))
+            << "no share dialog";
+        ASSERT_TRUE(waitUntil(cancelled, 20s, 0ms)) << "the share dialog stayed";
+    }
     const auto [dialX, dialY] = onScreen(w, Image1Dial);
     const bool picked = waitUntil([&] {
         input().clickAt(px, py);
