@@ -130,8 +130,16 @@ x11_socket_folder() {
 
 # The desktop portal with a desktop's own backend (xdg-desktop-portal-kde or -gnome), each
 # started by RUN (kde_run, gnome_run): the private bus starts nothing on demand.
+# Before it, what a screen cast needs on the desktop's runtime folder and bus: PipeWire,
+# WirePlumber (its rules let a portal's client see the stream) and the portal's
+# permission store (without it a restore token comes back but never works).
 start_portal() { # RUN BACKEND BACKEND_BIN
   local run=$1 backend=$2 bin=$3
+  "$run" pipewire pipewire
+  wait_ready pipewire "$last_pid" test -S "$XDG_RUNTIME_DIR/pipewire-0" || return 1
+  "$run" wireplumber wireplumber
+  "$run" xdg-permission-store /usr/libexec/xdg-permission-store
+  wait_ready xdg-permission-store "$last_pid" bus_has_name org.freedesktop.impl.portal.PermissionStore || return 1
   "$run" "$backend" "$bin"
   wait_ready "$backend" "$last_pid" bus_has_name "org.freedesktop.impl.portal.desktop.${backend##*-}" || return 1
   "$run" xdg-desktop-portal /usr/libexec/xdg-desktop-portal

@@ -25,8 +25,14 @@ constexpr int kMaxFramesPerSecond = 25;
 // Buffers: one kept for reading while the producer fills the others.
 constexpr int kMinBuffers = 3;
 constexpr int kMaxBuffers = 8;
-// Room for the pointer's metadata with a bitmap of up to 64 x 64.
-constexpr int kCursorMetaMax = sizeof(spa_meta_cursor) + sizeof(spa_meta_bitmap) + 64 * 64 * 4;
+// Room for the pointer's metadata with its picture, which the compositor writes though
+// only the position is read: a range that holds every compositor's own default (mutter
+// asks for 384 x 384, and no pointer metadata at all comes where the ranges' defaults
+// do not meet).
+constexpr int cursorMetaSize(int w, int h)
+{
+    return static_cast<int>(sizeof(spa_meta_cursor) + sizeof(spa_meta_bitmap)) + w * h * 4;
+}
 
 std::optional<FramePixels> framePixelsOf(spa_video_format format)
 {
@@ -224,7 +230,7 @@ void onParamChanged(void* data, uint32_t id, const spa_pod* param)
     params[2] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
         &b, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Cursor),
         SPA_PARAM_META_size,
-        SPA_POD_CHOICE_RANGE_Int(kCursorMetaMax, static_cast<int>(sizeof(spa_meta_cursor)), kCursorMetaMax)));
+        SPA_POD_CHOICE_RANGE_Int(cursorMetaSize(64, 64), cursorMetaSize(1, 1), cursorMetaSize(1024, 1024))));
     pw_stream_update_params(s->stream, params, 3);
 }
 

@@ -173,6 +173,10 @@ private:
     };
 
     int stride() const { return width_ * 4; }
+    static int cursorMeta(int w, int h)
+    {
+        return static_cast<int>(sizeof(spa_meta_cursor) + sizeof(spa_meta_bitmap)) + w * h * 4;
+    }
 
     // A reader asking for this node gets linked to it. Which node a reader asks for is
     // in its full properties, not in the registry's short list: each new node is asked.
@@ -250,7 +254,9 @@ private:
                 SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_header)))),
             static_cast<const spa_pod*>(spa_pod_builder_add_object(
                 &b, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Cursor),
-                SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_cursor)))),
+                // Room for a pointer's picture of up to 384 x 384, as mutter offers it.
+                SPA_PARAM_META_size,
+                SPA_POD_CHOICE_RANGE_Int(cursorMeta(384, 384), cursorMeta(1, 1), cursorMeta(384, 384)))),
         };
         pw_stream_update_params(self->stream_, params, 3);
     }

@@ -2,6 +2,7 @@
 // program on that desktop set to 200 %.
 #include "desktops/on_desktop.h"
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <set>
@@ -13,7 +14,54 @@ namespace {
 
 using namespace spots;
 
-using PickerOnDesktop = OnDesktop;
+// GNOME's screen-share dialog (xdg-desktop-portal-gnome's "Screen Share"), answered
+// through the shell's own pointer as a user would.
+class PickerOnDesktop : public OnDesktop {
+protected:
+    // Its top-left corner, once it stands at its place.
+    std::optional<std::pair<int, int>> shareDialog()
+    {
+        const std::optional<std::string> at = desktop().shellEval(
+            "(() => { const w = global.get_window_actors().map(a => a.meta_window)"
+            ".find(w => w.title === 'Screen Share'); if (!w) return null;"
+            " const r = w.get_frame_rect(); return [r.x, r.y]; })()");
+        int x = 0, y = 0;
+        // A dialog just mapped may not stand at its place yet.
+        if (!at || std::sscanf(at->c_str(), "[%d,%d]", &x, &y) != 2 || (x == 0 && y == 0))
+            return std::nullopt;
+        return std::pair{x, y};
+    }
+
+    bool shareDialogShows(std::chrono::milliseconds within = kWaitTimeout)
+    {
+        return waitUntil([&] { return shareDialog().has_value(); }, within);
+    }
+
+    // Clicks (dx, dy) of the dialog until it goes: a dialog fading in takes no click.
+    bool answerShareDialog(int dx, int dy)
+    {
+        return waitUntil([&] {
+            const auto at = shareDialog();
+            if (!at)
+                return desktop().shellEval("global.get_window_actors().some(a => a.meta_window.title === 'Screen Share')")
+                       == std::optional<std::string>("false");
+            input().clickAt(at->first + dx, at->second + dy);
+            return waitUntil([&] { return !shareDialog(); }, 2s);
+        }, 20s, 0ms);
+    }
+
+    // The screen cast's readers on the desktop's PipeWire: nodes of streams that take video in.
+    int castReaders()
+    {
+        const CommandResult r =
+            runCommand({"env", "XDG_RUNTIME_DIR=" + desktop().runtimeDir().string(), "pw-dump"}, 20s);
+        int n = 0;
+        for (std::size_t at = r.out.find("\"Stream/Input/Video\""); at != std::string::npos;
+             at = r.out.find("\"Stream/Input/Video\"", at + 1))
+            ++n;
+        return r.ok() ? n : -1;
+    }
+};
 
 TEST_F(PickerOnDesktop, ThePenButtonPicksTheColourUnderThePointerIntoTheDial)
 {
@@ -70,26 +118,8 @@ TEST_F(PickerOnDesktop, OnWaylandThePenButtonLoadsTheColourClickedInTheDesktopsP
     // colour, as it does at once where the cast cannot start (KDE without its dialog's
     // QML module).
     if (desktop().options().kind == DesktopKind::Gnome) {
-        const std::string shareDialog =
-            "(() => { const w = global.get_window_actors().map(a => a.meta_window)"
-            ".find(w => w.title === 'Screen Share'); if (!w) return null;"
-            " const r = w.get_frame_rect(); return [r.x, r.y]; })()";
-        // Cancel, at the left of its header. A dialog just mapped may not stand at its place
-        // yet, nor take a click while it fades in: its place is read again before each click,
-        // and the click given again until it goes.
-        auto cancelled = [&] {
-            const std::optional<std::string> at = desktop().shellEval(shareDialog);
-            if (at == std::optional<std::string>("null"))
-                return true;
-            int x = 0, y = 0;
-            if (!at || std::sscanf(at->c_str(), "[%d,%d]", &x, &y) != 2 || (x == 0 && y == 0))
-                return false;
-            input().clickAt(x + 49, y + 22);
-            return waitUntil([&] { return desktop().shellEval(shareDialog) == std::optional<std::string>("null"); }, 2s);
-        };
-        ASSERT_TRUE(waitUntil([&] { return desktop().shellEval(shareDialog).value_or("null") != "null"; }))
-            << "no share dialog";
-        ASSERT_TRUE(waitUntil(cancelled, 20s, 0ms)) << "the share dialog stayed";
+        ASSERT_TRUE(shareDialogShows()) << "no share dialog";
+        ASSERT_TRUE(answerShareDialog(49, 22)) << "the share dialog stayed"; // Cancel, left in its header
     }
     const auto [dialX, dialY] = onScreen(w, Image1Dial);
     const bool picked = waitUntil([&] {
@@ -100,6 +130,57 @@ TEST_F(PickerOnDesktop, OnWaylandThePenButtonLoadsTheColourClickedInTheDesktopsP
     ASSERT_TRUE(quit(app).has_value());
     s.baniro[0] = wallpaper.r, s.baniro[1] = wallpaper.g, s.baniro[2] = wallpaper.b;
     EXPECT_EQ(app.settingsText(), s.text());
+}
+
+// On GNOME the pen button starts the live picker through the desktop's screen cast: once
+// the share dialog is accepted, the dial follows the pointer over any window and the
+// wallpaper, as on X11; stopping ends the stream, and the next pick asks no more.
+TEST_F(PickerOnDesktop, OnGnomeTheLivePickerFollowsThePointerOverEveryWindowAndAsksOnce)
+{
+    if (desktop().options().kind != DesktopKind::Gnome) GTEST_SKIP() << "GNOME's share dialog";
+    App other(desktop(), probeWindow({700, 500, 200, 150}));
+    SettingsFile s;
+    s.left = 100, s.top = 200;
+    App app(desktop(), s.options());
+    const WindowId w = app.window();
+    ASSERT_TRUE(dialShows(w, kDefaultDial));
+    const int px = 1000, py = 300;
+    Rgb wallpaper = screenPixel(px, py);
+    ASSERT_TRUE(waitUntil([&] {
+        const Rgb last = std::exchange(wallpaper, screenPixel(px, py));
+        return wallpaper == last && wallpaper != Rgb{};
+    }, kWaitTimeout, 500ms)) << "no wallpaper at " << px << "," << py;
+
+    clickWindow(w, centre(bbtnpen));
+    ASSERT_TRUE(shareDialogShows()) << "no share dialog";
+    // The monitor's row, then Share at the right of the header.
+    const auto at = shareDialog();
+    ASSERT_TRUE(at);
+    input().clickAt(at->first + 260, at->second + 176);
+    ASSERT_TRUE(answerShareDialog(473, 22)) << "the share dialog stayed";
+    input().moveMouse(800, 575);
+    EXPECT_TRUE(dialShows(w, kProbeColour)) << "the dial did not follow the pointer over the other window";
+    input().moveMouse(px, py);
+    EXPECT_TRUE(dialShows(w, wallpaper)) << "the dial did not follow the pointer over the wallpaper";
+    EXPECT_EQ(castReaders(), 1);
+
+    // Stopped (the pen button: the dial takes the button on the way there, then stays).
+    clickWindow(w, centre(bbtnpen));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto g = where(w);
+        return g && screen({g->x + StatusBar1Right.x, g->y + StatusBar1Right.y, 1, 1}).at(0, 0) != Rgb{255, 255, 0};
+    })) << "the pen button did not stop the picker";
+    EXPECT_TRUE(waitUntil([&] { return castReaders() == 0; })) << "still reading the screen after the pick";
+
+    // The next pick starts without the dialog: the desktop kept the choice.
+    clickWindow(w, centre(bbtnpen));
+    EXPECT_FALSE(shareDialogShows(3s)) << "asked again";
+    input().moveMouse(800, 575);
+    EXPECT_TRUE(dialShows(w, kProbeColour)) << "the second pick did not follow the pointer";
+    input().key("space");
+    ASSERT_TRUE(quit(app).has_value());
+    const std::string saved = app.settingsText().value_or("");
+    EXPECT_NE(saved.find("[screencast]\nrestore_token="), std::string::npos) << saved;
 }
 
 class ScaleOnDesktop : public OnDesktop {

@@ -123,7 +123,8 @@ TEST(Desktop, KdeStartsKWinXwaylandAndThePlasmaShellAndStopsExactlyThem)
     // Plasma 5's daemon is kded5, Plasma 6's kded6.
     EXPECT_TRUE(names.erase("kded5") + names.erase("kded6") == 1) << "no kded, or both";
     EXPECT_EQ(names, (std::set<std::string>{"dbus-daemon", "kwin_wayland", "kactivitymanagerd",
-                                            "xdg-desktop-portal-kde", "xdg-desktop-portal", "plasmashell", "watcher"}));
+                                            "xdg-desktop-portal-kde", "xdg-desktop-portal", "pipewire", "wireplumber",
+                                            "xdg-permission-store", "plasmashell", "watcher"}));
     EXPECT_EQ(env("WAYLAND_DISPLAY"), desktop.waylandDisplay());
     EXPECT_FALSE(desktop.waylandDisplay().empty());
     EXPECT_TRUE(std::regex_match(desktop.display(), std::regex(":[0-9]+")));
@@ -195,7 +196,7 @@ TEST(Desktop, GnomeStartsTheShellWithXwaylandAndStopsExactlyThem)
         EXPECT_TRUE(processRunning(p.pid)) << p.name;
     }
     EXPECT_EQ(names, (std::set<std::string>{"dbus-daemon", "system-bus", "gnome-shell", "xdg-desktop-portal-gnome",
-                                            "xdg-desktop-portal", "watcher"}));
+                                            "xdg-desktop-portal", "pipewire", "wireplumber", "xdg-permission-store", "watcher"}));
     EXPECT_EQ(env("WAYLAND_DISPLAY"), desktop.waylandDisplay());
     EXPECT_FALSE(desktop.waylandDisplay().empty());
     EXPECT_EQ(env("DBUS_SESSION_BUS_ADDRESS"), desktop.sessionBus());
@@ -264,7 +265,7 @@ TEST(Desktop, GnomeWithTrayHostsAStatusNotifierWatcher)
     std::set<std::string> names;
     for (const auto& p : desktop.processes()) names.insert(p.name);
     EXPECT_EQ(names, (std::set<std::string>{"dbus-daemon", "system-bus", "gnome-shell", "xdg-desktop-portal-gnome",
-                                            "xdg-desktop-portal", "watcher"}));
+                                            "xdg-desktop-portal", "pipewire", "wireplumber", "xdg-permission-store", "watcher"}));
 }
 
 // Scale 2 as the monitor's own, and the X resources saying so to X clients.
