@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,22 +15,32 @@ namespace {
 
 using namespace spots;
 
-// GNOME's screen-share dialog (xdg-desktop-portal-gnome's "Screen Share"), answered
-// through the shell's own pointer as a user would.
+// GNOME's screen-share dialog (xdg-desktop-portal-gnome's "Screen Share" on GNOME 43,
+// "Share Screen" on 48), answered through the shell's own pointer as a user would. Both
+// have Cancel at the left of their header, Share at its right, and the monitors below.
 class PickerOnDesktop : public OnDesktop {
 protected:
-    // Its top-left corner, once it stands at its place.
-    std::optional<std::pair<int, int>> shareDialog()
+    struct Dialog {
+        int x, y, width, height;
+        int monitorChosen; // GNOME 48's dialog comes with the first monitor chosen; 43's with none
+    };
+    static constexpr const char* kDialogs = "['Screen Share', 'Share Screen'].includes(w.title)";
+
+    // Its frame, once it stands at its place.
+    std::optional<Dialog> shareDialog()
     {
         const std::optional<std::string> at = desktop().shellEval(
-            "(() => { const w = global.get_window_actors().map(a => a.meta_window)"
-            ".find(w => w.title === 'Screen Share'); if (!w) return null;"
-            " const r = w.get_frame_rect(); return [r.x, r.y]; })()");
-        int x = 0, y = 0;
+            std::string("(() => { const w = global.get_window_actors().map(a => a.meta_window)"
+                        ".find(w => ") + kDialogs + "); if (!w) return null;"
+            " const r = w.get_frame_rect();"
+            " return [r.x, r.y, r.width, r.height, w.title === 'Share Screen' ? 1 : 0]; })()");
+        Dialog d{};
         // A dialog just mapped may not stand at its place yet.
-        if (!at || std::sscanf(at->c_str(), "[%d,%d]", &x, &y) != 2 || (x == 0 && y == 0))
+        if (!at
+            || std::sscanf(at->c_str(), "[%d,%d,%d,%d,%d]", &d.x, &d.y, &d.width, &d.height, &d.monitorChosen) != 5
+            || (d.x == 0 && d.y == 0))
             return std::nullopt;
-        return std::pair{x, y};
+        return d;
     }
 
     bool shareDialogShows(std::chrono::milliseconds within = kWaitTimeout)
@@ -37,18 +48,25 @@ protected:
         return waitUntil([&] { return shareDialog().has_value(); }, within);
     }
 
-    // Clicks (dx, dy) of the dialog until it goes: a dialog fading in takes no click.
-    bool answerShareDialog(int dx, int dy)
+    // Clicks the point `where` picks of the dialog until it goes: a dialog fading in
+    // takes no click.
+    bool answerShareDialog(const std::function<std::pair<int, int>(const Dialog&)>& where)
     {
         return waitUntil([&] {
-            const auto at = shareDialog();
-            if (!at)
-                return desktop().shellEval("global.get_window_actors().some(a => a.meta_window.title === 'Screen Share')")
+            const auto d = shareDialog();
+            if (!d)
+                return desktop().shellEval(std::string("global.get_window_actors().map(a => a.meta_window).some(w => ")
+                                           + kDialogs + ")")
                        == std::optional<std::string>("false");
-            input().clickAt(at->first + dx, at->second + dy);
+            const auto [x, y] = where(*d);
+            input().clickAt(x, y);
             return waitUntil([&] { return !shareDialog(); }, 2s);
         }, 20s, 0ms);
     }
+    static std::pair<int, int> cancelButton(const Dialog& d) { return {d.x + 49, d.y + 22}; }
+    static std::pair<int, int> shareButton(const Dialog& d) { return {d.x + d.width - 47, d.y + 22}; }
+    // The (first) monitor, a row on GNOME 43 (a second click on 48's card would unchoose it).
+    static std::pair<int, int> monitorChoice(const Dialog& d) { return {d.x + d.width / 2, d.y + d.height * 6 / 10}; }
 
     // The screen cast's readers on the desktop's PipeWire: nodes of streams that take video in.
     int castReaders()
@@ -119,7 +137,7 @@ TEST_F(PickerOnDesktop, OnWaylandThePenButtonLoadsTheColourClickedInTheDesktopsP
     // QML module).
     if (desktop().options().kind == DesktopKind::Gnome) {
         ASSERT_TRUE(shareDialogShows()) << "no share dialog";
-        ASSERT_TRUE(answerShareDialog(49, 22)) << "the share dialog stayed"; // Cancel, left in its header
+        ASSERT_TRUE(answerShareDialog(cancelButton)) << "the share dialog stayed";
     }
     const auto [dialX, dialY] = onScreen(w, Image1Dial);
     const bool picked = waitUntil([&] {
@@ -153,11 +171,14 @@ TEST_F(PickerOnDesktop, OnGnomeTheLivePickerFollowsThePointerOverEveryWindowAndA
 
     clickWindow(w, centre(bbtnpen));
     ASSERT_TRUE(shareDialogShows()) << "no share dialog";
-    // The monitor's row, then Share at the right of the header.
-    const auto at = shareDialog();
-    ASSERT_TRUE(at);
-    input().clickAt(at->first + 260, at->second + 176);
-    ASSERT_TRUE(answerShareDialog(473, 22)) << "the share dialog stayed";
+    // The monitor, then Share.
+    const auto dialog = shareDialog();
+    ASSERT_TRUE(dialog);
+    if (!dialog->monitorChosen) {
+        const auto [mx, my] = monitorChoice(*dialog);
+        input().clickAt(mx, my);
+    }
+    ASSERT_TRUE(answerShareDialog(shareButton)) << "the share dialog stayed";
     input().moveMouse(800, 575);
     EXPECT_TRUE(dialShows(w, kProbeColour)) << "the dial did not follow the pointer over the other window";
     input().moveMouse(px, py);
