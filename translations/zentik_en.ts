@@ -715,7 +715,7 @@ See zentik(1) for more.
     </message>
     <message>
         <source>色取得中：画面の絵を待っています</source>
-        <translation>Picking: waiting for the screen's picture</translation>
+        <translation>Picking: waiting for a picture of the screen</translation>
     </message>
     <message>
         <source>色取得中：画面共有が止まっています</source>

@@ -83,6 +83,12 @@ public:
                 SPA_FORMAT_VIDEO_maxFramerate, SPA_POD_CHOICE_RANGE_Fraction(&rate, &rateMin, &rateMax)))};
             pw_stream_connect(stream_, PW_DIRECTION_OUTPUT, PW_ID_ANY,
                               static_cast<pw_stream_flags>(PW_STREAM_FLAG_DRIVER | PW_STREAM_FLAG_MAP_BUFFERS), params, 1);
+            // A frame that found no free buffer goes at the next look, as a compositor's
+            // next frame would: a buffer the reader gave back reaches this side only with
+            // the graph's next cycle, which only a sent frame starts.
+            retry_ = pw_loop_add_timer(pw_thread_loop_get_loop(loop_), onRetry, this);
+            timespec every{0, 10'000'000};
+            pw_loop_update_timer(pw_thread_loop_get_loop(loop_), retry_, &every, &every, false);
         }
         pw_thread_loop_unlock(loop_);
     }
@@ -145,6 +151,10 @@ public:
     void end()
     {
         Lock lock(loop_);
+        if (retry_) {
+            pw_loop_destroy_source(pw_thread_loop_get_loop(loop_), retry_);
+            retry_ = nullptr;
+        }
         if (stream_) {
             pw_stream_destroy(stream_);
             stream_ = nullptr;
@@ -262,6 +272,7 @@ private:
     }
 
     static void onProcess(void* data) { static_cast<CastProducer*>(data)->flush(); }
+    static void onRetry(void* data, uint64_t) { static_cast<CastProducer*>(data)->flush(); }
 
     void flush()
     {
@@ -329,6 +340,7 @@ private:
     spa_hook registryListener_{};
     pw_stream* stream_ = nullptr;
     spa_hook streamListener_{};
+    spa_source* retry_ = nullptr;
     pw_stream_state state_ = PW_STREAM_STATE_UNCONNECTED;
     std::vector<std::unique_ptr<Watched>> watched_;
     std::vector<ProducedFrame> pending_;
