@@ -68,6 +68,18 @@ protected:
     // The (first) monitor, a row on GNOME 43 (a second click on 48's card would unchoose it).
     static std::pair<int, int> monitorChoice(const Dialog& d) { return {d.x + d.width / 2, d.y + d.height * 6 / 10}; }
 
+    // The wallpaper's colour at a point once drawn (a desktop just started shows black there
+    // first, then fades its wallpaper in); black when it never settles.
+    Rgb wallpaperAt(int px, int py)
+    {
+        Rgb wallpaper = screenPixel(px, py);
+        const bool settled = waitUntil([&] {
+            const Rgb last = std::exchange(wallpaper, screenPixel(px, py));
+            return wallpaper == last && wallpaper != Rgb{};
+        }, kWaitTimeout, 500ms);
+        return settled ? wallpaper : Rgb{};
+    }
+
     // The screen cast's readers on the desktop's PipeWire: nodes of streams that take video in.
     int castReaders()
     {
@@ -123,12 +135,8 @@ TEST_F(PickerOnDesktop, OnWaylandThePenButtonLoadsTheColourClickedInTheDesktopsP
     // once the request has gone through the portal to it, and a click before that only
     // reaches the desktop, so the click is given again until one is picked.
     const int px = 1000, py = 300;
-    // Once drawn (a desktop just started shows black there first, then fades its wallpaper in).
-    Rgb wallpaper = screenPixel(px, py);
-    ASSERT_TRUE(waitUntil([&] {
-        const Rgb last = std::exchange(wallpaper, screenPixel(px, py));
-        return wallpaper == last && wallpaper != Rgb{};
-    }, kWaitTimeout, 500ms)) << "no wallpaper at " << px << "," << py;
+    const Rgb wallpaper = wallpaperAt(px, py);
+    ASSERT_NE(wallpaper, Rgb{}) << "no wallpaper at " << px << "," << py;
     ASSERT_NE(wallpaper, kDefaultDial);
     clickWindow(w, centre(bbtnpen));
     // The program asks for the desktop's screen cast first. GNOME shows its share dialog,
@@ -163,11 +171,8 @@ TEST_F(PickerOnDesktop, OnGnomeTheLivePickerFollowsThePointerOverEveryWindowAndA
     const WindowId w = app.window();
     ASSERT_TRUE(dialShows(w, kDefaultDial));
     const int px = 1000, py = 300;
-    Rgb wallpaper = screenPixel(px, py);
-    ASSERT_TRUE(waitUntil([&] {
-        const Rgb last = std::exchange(wallpaper, screenPixel(px, py));
-        return wallpaper == last && wallpaper != Rgb{};
-    }, kWaitTimeout, 500ms)) << "no wallpaper at " << px << "," << py;
+    const Rgb wallpaper = wallpaperAt(px, py);
+    ASSERT_NE(wallpaper, Rgb{}) << "no wallpaper at " << px << "," << py;
 
     clickWindow(w, centre(bbtnpen));
     ASSERT_TRUE(shareDialogShows()) << "no share dialog";
