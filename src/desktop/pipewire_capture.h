@@ -55,8 +55,8 @@ public:
     // Counts the pointer's own moves, so that a nudge can last until the next one.
     std::uint64_t pointerMoves() const;
 
-    // Whether every stream runs, and how many buffers have come in all: what the picker
-    // costs is measured against these.
+    // Whether every stream runs, and how many buffers have come in all (pictures and
+    // pointer-only ones alike).
     bool running() const;
     std::uint64_t buffersRead() const;
 
