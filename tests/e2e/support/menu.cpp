@@ -6,6 +6,8 @@
 #include "spots.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace zentik::e2e {
 
@@ -46,9 +48,12 @@ bool chooseFirstItem(Desktop& desktop, WindowId menu)
     // A person's pointer reaches the item in many small motions. Qt 6.8's menus ignore the
     // release of a pointer that made fewer than seven since the menu opened, when the
     // program had not seen the pointer before (a menu a tray host asked for): one jump there
-    // would close the menu and choose nothing.
-    for (int step = 8; step > 0; --step)
+    // would close the menu and choose nothing. The motions are paced: given all at once on a
+    // busy machine, a compositor's Xwayland passed them on as fewer.
+    for (int step = 12; step > 0; --step) {
         desktop.input().moveMouse(x - 2 * step, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
     desktop.input().clickAt(x, y);
     return true;
 }
