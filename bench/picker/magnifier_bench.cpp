@@ -2,8 +2,8 @@
 // window, paint it), and the CPU per second of the picker alone against the picker
 // with the magnifier following the pointer, with the picker's tick lateness.
 // Needs an X display (Xvfb will do).
-#include "zentik_/magnifier.h"
-#include "desktop/x11_screen_reader.h"
+#include "picker/magnifier.h"
+#include "picker/x11_screen_reader.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // Cost of one picker sample on the real X server, and of the clock tick's
 // bar-to-readout step when nothing has changed.
 #include "colour/colour.h"
-#include "desktop/x11_screen_reader.h"
+#include "picker/x11_screen_reader.h"
 
 #include <QGuiApplication>
 

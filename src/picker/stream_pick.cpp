@@ -1,6 +1,6 @@
 #include "picker/stream_pick.h"
 
-#include "zentik_/picker_keys.h"
+#include "picker/picker_keys.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -8,7 +8,7 @@
 #include "colour/pointer_step.h"
 #include "desktop/pipewire_capture.h"
 #include "desktop/screencast_portal.h"
-#include "desktop/x11_screen_reader.h"
+#include "picker/x11_screen_reader.h"
 
 #include <QKeyEvent>
 #include <QObject>

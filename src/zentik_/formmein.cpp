@@ -17,12 +17,12 @@
 #include "zentik_/copy_menu.h"
 #include "zentik_/datetime_tool.h"
 #include "zentik_/enter_click.h"
-#include "zentik_/magnifier.h"
+#include "picker/magnifier.h"
 #include "zentik_/minimiser.h"
 #include "zentik_/options_menu.h"
 #include "zentik_/pattern_view.h"
-#include "zentik_/picker_keys.h"
-#include "zentik_/portal_pick.h"
+#include "picker/picker_keys.h"
+#include "picker/portal_pick.h"
 #include "zentik_/pictures.h"
 #include "zentik_/qt_settings_window.h"
 #include "zentik_/raster_view.h"
@@ -30,7 +30,7 @@
 #include "zentik_/refused_save_box.h"
 #include "zentik_/reposition_on_expose.h"
 #include "zentik_/status_bar.h"
-#include "desktop/x11_screen_reader.h"
+#include "picker/x11_screen_reader.h"
 #include "desktop/x11_window.h"
 
 #include <QAccessible>
@@ -341,16 +341,16 @@ void Tformmein::createPickerAids()
     }
     // A Wayland desktop: the screen through the portal's screen cast, else one colour.
     const QDBusConnection bus = setup_.portalBus ? *setup_.portalBus : QDBusConnection::sessionBus();
-    portalPick_ = new PortalPick(new PortalColorPicker(bus, this), ui_.StatusBar1, palette().color(QPalette::Button),
-                                 [this](TColor picked) { loadPickedColour(picked); });
+    const auto show = [this](const QString& text, bool picking) {
+        ui_.StatusBar1->setColor(picking ? QColor(255, 255, 0) : palette().color(QPalette::Button));
+        ui_.StatusBar1->setSimpleText(text);
+    };
+    portalPick_ = new PortalPick(new PortalColorPicker(bus, this), [this](TColor picked) { loadPickedColour(picked); }, show);
     StreamPick::Hooks hooks;
     hooks.load = [this](TColor picked) { loadPickedColour(picked); };
     hooks.picking = [this](bool on) { setPicking(on); };
     hooks.fallBack = [this](const QString& why) { portalPick_->start(StreamPick::fallBackText(why)); };
-    hooks.show = [this](const QString& text, bool picking) {
-        ui_.StatusBar1->setColor(picking ? QColor(255, 255, 0) : palette().color(QPalette::Button));
-        ui_.StatusBar1->setSimpleText(text);
-    };
+    hooks.show = show;
     hooks.keepToken = [this](const std::string& token) { castToken_ = token; };
     streamPick_ = new StreamPick(new ScreenCastPortal(bus, this), std::move(hooks), this);
     magnifier_ = std::make_unique<Magnifier>([this](int span) { return streamPick_->square(span); });
@@ -532,13 +532,7 @@ void Tformmein::followPicker()
 
 void Tformmein::loadPickedColour(TColor picked)
 {
-    // The portal's colour goes into the slot exactly as a screen sample would.
-    struct OneColour final : ScreenPixelReader {
-        TColor value;
-        explicit OneColour(TColor v) : value(v) {}
-        std::optional<TColor> pixelUnderCursor() override { return value; }
-    } reader(picked);
-    tmrsyutokSample(true, reader, colour_, *bars_);
+    loadSample(picked, colour_, *bars_);
 }
 
 void Tformmein::barToColor(bool takeBars)

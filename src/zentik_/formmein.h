@@ -4,7 +4,7 @@
 #include "clock/face.h"
 #include "colour/colour.h"
 #include "colour/pattern.h"
-#include "colour/picker.h"
+#include "picker/sample_step.h"
 #include "inifile_/options.h"
 #include "inifile_/settings.h"
 #include "inifile_/settings_snapshot.h"

@@ -2,7 +2,7 @@
 
 #include "colour/copy_formats.h"
 #include "zentik_/colour_name_text.h"
-#include "zentik_/picker_keys.h"
+#include "picker/picker_keys.h"
 
 #include <QAccessible>
 #include <QCoreApplication>

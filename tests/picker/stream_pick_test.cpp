@@ -2,7 +2,7 @@
 // a private bus (screen cast and one-colour pick), its stream from a producer of known
 // frames on a PipeWire daemon of the test's own.
 #include "zentik_/formmein.h"
-#include "zentik_/magnifier.h"
+#include "picker/magnifier.h"
 #include "desktop/portal_color_picker.h"
 #include "desktop/screencast_portal.h"
 #include "picker/stream_pick.h"

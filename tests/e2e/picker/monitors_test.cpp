@@ -4,7 +4,7 @@
 // counts as unreadable.
 #include "randr_monitors.h"
 #include "support/desktop.h"
-#include "desktop/x11_screen_reader.h"
+#include "picker/x11_screen_reader.h"
 
 #include <QGuiApplication>
 #include <QScreen>

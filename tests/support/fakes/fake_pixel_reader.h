@@ -2,7 +2,7 @@
 // read). Counts the reads and, given a log, notes each one there.
 #pragma once
 
-#include "colour/picker.h"
+#include "picker/sample_step.h"
 
 #include <optional>
 #include <string>

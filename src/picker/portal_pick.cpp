@@ -1,24 +1,21 @@
-#include "zentik_/portal_pick.h"
-
-#include "zentik_/status_bar.h"
+#include "picker/portal_pick.h"
 
 namespace zentik {
 
-PortalPick::PortalPick(PortalColorPicker* picker, StatusBarPanel* bar, QColor idle, std::function<void(TColor)> load)
-    : QObject(picker), picker_(picker), bar_(bar), idle_(idle), load_(std::move(load))
+PortalPick::PortalPick(PortalColorPicker* picker, std::function<void(TColor)> load,
+                       std::function<void(const QString&, bool)> show)
+    : QObject(picker), picker_(picker), load_(std::move(load)), show_(std::move(show))
 {
     message_.setSingleShot(true);
     message_.setInterval(kMessageMs);
     // A failure stays readable for a while, then the bar is free again.
-    connect(&message_, &QTimer::timeout, this, [this] { bar_->setSimpleText(QString()); });
+    connect(&message_, &QTimer::timeout, this, [this] { show_(QString(), false); });
     connect(picker_, &PortalColorPicker::picked, this, [this](TColor colour) {
-        bar_->setColor(idle_);
-        bar_->setSimpleText(QString());
+        show_(QString(), false);
         load_(colour);
     });
     connect(picker_, &PortalColorPicker::failed, this, [this](const QString& message) {
-        bar_->setColor(idle_);
-        bar_->setSimpleText(message);
+        show_(message, false);
         message_.start();
     });
 }
@@ -33,8 +30,7 @@ void PortalPick::start(const QString& waiting)
     if (picker_->busy())
         return;
     message_.stop();
-    bar_->setColor(QColor(255, 255, 0));
-    bar_->setSimpleText(waiting);
+    show_(waiting, true);
     picker_->pick();
 }
 

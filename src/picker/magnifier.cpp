@@ -1,7 +1,7 @@
-#include "zentik_/magnifier.h"
+#include "picker/magnifier.h"
 
 #include "colour/copy_formats.h"
-#include "colour/magnifier_placement.h"
+#include "picker/magnifier_placement.h"
 
 #include <QGuiApplication>
 #include <QPainter>

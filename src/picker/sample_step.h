@@ -19,4 +19,7 @@ public:
 // bars to match. A failed read counts as all bits set (white). Costs one flag test when off.
 void tmrsyutokSample(bool Picking, ScreenPixelReader& reader, ColourState& state, const ColourBars& bars);
 
+// A colour had otherwise (the portal's, the screen cast's) into the slot as a sample.
+void loadSample(TColor value, ColourState& state, const ColourBars& bars);
+
 } // namespace zentik

@@ -1,5 +1,5 @@
-#include "colour/picker.h"
-#include "colour_rig.h"
+#include "picker/sample_step.h"
+#include "colour/colour_rig.h"
 #include "support/fakes/fake_pixel_reader.h"
 
 #include <gtest/gtest.h>

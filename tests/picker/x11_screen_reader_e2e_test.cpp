@@ -1,10 +1,10 @@
 // The screen reader against a real X server: a bare private display (no window
 // manager, no tray), a window whose pixels encode their own coordinates, and
 // the cursor warped over it.
-#include "colour/magnifier_placement.h"
-#include "zentik_/magnifier.h"
+#include "picker/magnifier_placement.h"
+#include "picker/magnifier.h"
 #include "desktop/x11_pointer.h"
-#include "desktop/x11_screen_reader.h"
+#include "picker/x11_screen_reader.h"
 
 #include "support/desktop.h"
 

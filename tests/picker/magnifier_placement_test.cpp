@@ -1,4 +1,4 @@
-#include "colour/magnifier_placement.h"
+#include "picker/magnifier_placement.h"
 #include "colour/pointer_step.h"
 
 #include <gtest/gtest.h>

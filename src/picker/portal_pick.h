@@ -5,7 +5,6 @@
 #include "colour/colour.h"
 #include "desktop/portal_color_picker.h"
 
-#include <QColor>
 #include <QObject>
 #include <QTimer>
 
@@ -13,12 +12,12 @@
 
 namespace zentik {
 
-class StatusBarPanel;
-
 class PortalPick : public QObject {
 public:
     // load: puts a picked colour into the selected slot as a picker sample does.
-    PortalPick(PortalColorPicker* picker, StatusBarPanel* bar, QColor idle, std::function<void(TColor)> load);
+    // show: the status bar's text, in the picker's colour (true) or the idle one.
+    PortalPick(PortalColorPicker* picker, std::function<void(TColor)> load,
+               std::function<void(const QString&, bool)> show);
 
     // Whether this session asks the portal instead of reading the screen.
     static bool wanted();
@@ -32,9 +31,8 @@ public:
 
 private:
     PortalColorPicker* picker_;
-    StatusBarPanel* bar_;
-    QColor idle_;
     std::function<void(TColor)> load_;
+    std::function<void(const QString&, bool)> show_;
     QTimer message_;
 };
 

@@ -2,7 +2,7 @@
 // pixels around it, magnified, with the centre pixel framed and its "#RRGGBB".
 #pragma once
 
-#include "desktop/x11_screen_reader.h"
+#include "picker/x11_screen_reader.h"
 
 #include <QTimer>
 #include <QWidget>

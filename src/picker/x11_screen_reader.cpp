@@ -1,4 +1,4 @@
-#include "desktop/x11_screen_reader.h"
+#include "picker/x11_screen_reader.h"
 
 #include <QCursor>
 #include <QGuiApplication>

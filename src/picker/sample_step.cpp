@@ -1,4 +1,4 @@
-#include "colour/picker.h"
+#include "picker/sample_step.h"
 
 namespace zentik {
 
@@ -8,7 +8,11 @@ void tmrsyutokSample(bool Picking, ScreenPixelReader& reader, ColourState& state
         return;
     // The pixel is read before the slot is chosen; a sample with no slot
     // selected is read and then dropped.
-    const TColor value = reader.pixelUnderCursor().value_or(0xFFFFFFFFu);
+    loadSample(reader.pixelUnderCursor().value_or(0xFFFFFFFFu), state, bars);
+}
+
+void loadSample(TColor value, ColourState& state, const ColourBars& bars)
+{
     ColorSlot* slot = state.selected();
     if (!slot)
         return;

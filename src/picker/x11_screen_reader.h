@@ -1,7 +1,7 @@
 // The screen pixel under the mouse cursor, read from the X server.
 #pragma once
 
-#include "colour/picker.h"
+#include "picker/sample_step.h"
 #include "raster/point.h"
 
 #include <vector>

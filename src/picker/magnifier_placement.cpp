@@ -1,4 +1,4 @@
-#include "colour/magnifier_placement.h"
+#include "picker/magnifier_placement.h"
 
 namespace zentik {
 

@@ -1,4 +1,4 @@
-#include "zentik_/picker_keys.h"
+#include "picker/picker_keys.h"
 
 #include "colour/pointer_step.h"
 #include "desktop/x11_pointer.h"
