@@ -2,12 +2,15 @@
 // program on that desktop set to 200 %.
 #include "desktops/on_desktop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace zentik::e2e {
@@ -78,6 +81,38 @@ protected:
             return wallpaper == last && wallpaper != Rgb{};
         }, kWaitTimeout, 500ms);
         return settled ? wallpaper : Rgb{};
+    }
+
+    // Accepts the share dialog the pen button brought up: the monitor, then Share.
+    void shareTheScreen()
+    {
+        ASSERT_TRUE(shareDialogShows()) << "no share dialog";
+        const auto dialog = shareDialog();
+        ASSERT_TRUE(dialog);
+        if (!dialog->monitorChosen) {
+            const auto [mx, my] = monitorChoice(*dialog);
+            input().clickAt(mx, my);
+        }
+        ASSERT_TRUE(answerShareDialog(shareButton)) << "the share dialog stayed";
+    }
+
+    bool picking(WindowId w)
+    {
+        const auto g = where(w);
+        return g && screen({g->x + StatusBar1Right.x, g->y + StatusBar1Right.y, 1, 1}).at(0, 0) == Rgb{255, 255, 0};
+    }
+
+    // Whether the status bar's left part shows text: a pixel unlike its bare right end.
+    bool statusBarHasText(WindowId w)
+    {
+        const auto g = where(w);
+        if (!g) return false;
+        const Image bar = screen({g->x + StatusBar1.x, g->y + StatusBar1.y, StatusBar1.width, StatusBar1.height});
+        const Rgb background = bar.at(StatusBar1Right.x - StatusBar1.x, StatusBar1Right.y - StatusBar1.y);
+        for (int y = 2; y < bar.height - 1; ++y) // below the bar's top line
+            for (int x = 4; x < 200; ++x)
+                if (bar.at(x, y) != background) return true;
+        return false;
     }
 
     // The screen cast's readers on the desktop's PipeWire: nodes of streams that take video in.
@@ -175,15 +210,7 @@ TEST_F(PickerOnDesktop, OnGnomeTheLivePickerFollowsThePointerOverEveryWindowAndA
     ASSERT_NE(wallpaper, Rgb{}) << "no wallpaper at " << px << "," << py;
 
     clickWindow(w, centre(bbtnpen));
-    ASSERT_TRUE(shareDialogShows()) << "no share dialog";
-    // The monitor, then Share.
-    const auto dialog = shareDialog();
-    ASSERT_TRUE(dialog);
-    if (!dialog->monitorChosen) {
-        const auto [mx, my] = monitorChoice(*dialog);
-        input().clickAt(mx, my);
-    }
-    ASSERT_TRUE(answerShareDialog(shareButton)) << "the share dialog stayed";
+    ASSERT_NO_FATAL_FAILURE(shareTheScreen());
     input().moveMouse(800, 575);
     EXPECT_TRUE(dialShows(w, kProbeColour)) << "the dial did not follow the pointer over the other window";
     input().moveMouse(px, py);
@@ -207,6 +234,113 @@ TEST_F(PickerOnDesktop, OnGnomeTheLivePickerFollowsThePointerOverEveryWindowAndA
     ASSERT_TRUE(quit(app).has_value());
     const std::string saved = app.settingsText().value_or("");
     EXPECT_NE(saved.find("[screencast]\nrestore_token="), std::string::npos) << saved;
+}
+
+// The magnifier shows, cell for cell, the pixels the compositor itself shows round the
+// sampled point, and the arrow keys step that point by one pixel (ten with Shift) while
+// the pointer stays: the readouts take the pixel stepped to. Round a corner of four of
+// the pattern's squares, every pixel off by one would show.
+TEST_F(PickerOnDesktop, OnGnomeTheMagnifierShowsTheCompositorsPixelsAndTheArrowsStepTheSample)
+{
+    if (desktop().options().kind != DesktopKind::Gnome) GTEST_SKIP() << "GNOME's share dialog";
+    SettingsFile s;
+    s.left = 100, s.top = 200;
+    App app(desktop(), s.options());
+    const WindowId w = app.window();
+    ASSERT_TRUE(dialShows(w, kDefaultDial));
+    clickWindow(w, centre(bbtnpen));
+    ASSERT_NO_FATAL_FAILURE(shareTheScreen());
+
+    // Square (3, 4) of the pattern, its last column: one step right is square (4, 4).
+    auto [px, py] = onScreen(w, Spot{imgColorPatan.x + 39, imgColorPatan.y + 40});
+    input().moveMouse(px, py);
+    const WindowId m = desktop().waitForWindow("^拡大鏡").value_or(WindowId{});
+    ASSERT_NE(m, WindowId{}) << "no magnifier while picking";
+    constexpr int kSpan = 15, kCell = 8, kHalf = kSpan / 2;
+    // The magnifier's cells against one screenshot holding both it and the pixels round
+    // (sx, sy); the first cell that differs, or nothing.
+    const auto magnifierMismatch = [&](int sx, int sy) -> std::optional<std::string> {
+        const auto g = where(m);
+        if (!g) return "no magnifier";
+        const int left = std::min(g->x, sx - kHalf), top = std::min(g->y, sy - kHalf);
+        const Image both = screen({left, top, std::max(g->x + g->width, sx + kHalf + 1) - left,
+                                   std::max(g->y + g->height, sy + kHalf + 1) - top});
+        for (int j = 0; j < kSpan; ++j)
+            for (int i = 0; i < kSpan; ++i) {
+                const Rgb shown = both.at(g->x - left + 1 + i * kCell + kCell / 2, g->y - top + 1 + j * kCell + kCell / 2);
+                const Rgb real = both.at(sx - kHalf + i - left, sy - kHalf + j - top);
+                if (shown != real) {
+                    std::ostringstream out;
+                    out << "cell " << i << "," << j << " shows " << shown << ", the screen " << real;
+                    return out.str();
+                }
+            }
+        return std::nullopt;
+    };
+    std::optional<std::string> mismatch;
+    EXPECT_TRUE(waitUntil([&] { return !(mismatch = magnifierMismatch(px, py)); })) << *mismatch;
+
+    // One step right lands in square (4, 4); ten back left and one more, in square (2, 4).
+    const Rgb here = screenPixel(px, py), right = screenPixel(px + 1, py), tenLeft = screenPixel(px - 10, py);
+    ASSERT_NE(here, right) << "the pattern's neighbouring squares share a colour";
+    ASSERT_NE(here, tenLeft) << "the pattern's neighbouring squares share a colour";
+    EXPECT_TRUE(dialShows(w, here));
+    input().key("Right");
+    EXPECT_TRUE(dialShows(w, right)) << "Right did not step the sample";
+    EXPECT_TRUE(waitUntil([&] { return !(mismatch = magnifierMismatch(px + 1, py)); })) << *mismatch;
+    input().key("shift+Left");
+    input().key("Left");
+    EXPECT_TRUE(dialShows(w, tenLeft)) << "Shift+Left and Left did not step the sample by eleven";
+    EXPECT_TRUE(waitUntil([&] { return !(mismatch = magnifierMismatch(px - 10, py)); })) << *mismatch;
+    // The pointer's own next move takes the sample back under it.
+    px += 2;
+    input().moveMouse(px, py);
+    EXPECT_TRUE(dialShows(w, screenPixel(px, py))) << "the sample did not return to the pointer";
+    input().key("space");
+    ASSERT_TRUE(quit(app).has_value());
+}
+
+// The desktop's own "stop sharing" (GNOME's top-bar indicator, clicked) ends the pick:
+// the stream goes, the status bar says why, and the dial keeps the last colour.
+TEST_F(PickerOnDesktop, OnGnomeStoppingTheShareFromTheTopBarEndsThePickWithAMessage)
+{
+    if (desktop().options().kind != DesktopKind::Gnome) GTEST_SKIP() << "GNOME's share indicator";
+    App other(desktop(), probeWindow({700, 500, 200, 150}));
+    SettingsFile s;
+    s.left = 100, s.top = 200;
+    App app(desktop(), s.options());
+    const WindowId w = app.window();
+    ASSERT_TRUE(dialShows(w, kDefaultDial));
+    clickWindow(w, centre(bbtnpen));
+    ASSERT_NO_FATAL_FAILURE(shareTheScreen());
+    input().moveMouse(800, 575);
+    ASSERT_TRUE(dialShows(w, kProbeColour));
+
+    std::optional<std::string> indicator;
+    ASSERT_TRUE(waitUntil([&] {
+        indicator = desktop().shellEval(
+            "(() => { const i = Main.panel.statusArea.screenSharing; if (!i || !i.visible) return null;"
+            " const [x, y] = i.get_transformed_position(); const [w, h] = i.get_transformed_size();"
+            " return [Math.round(x + w / 2), Math.round(y + h / 2)]; })()");
+        return indicator && *indicator != "null";
+    })) << "no screen-sharing indicator in the top bar";
+    int ix = 0, iy = 0;
+    ASSERT_EQ(std::sscanf(indicator->c_str(), "[%d,%d]", &ix, &iy), 2) << *indicator;
+    input().clickAt(ix, iy);
+    EXPECT_TRUE(waitUntil([&] { return !picking(w); })) << "still picking after the desktop stopped the share";
+    EXPECT_TRUE(statusBarHasText(w)) << "the status bar does not say why the pick ended";
+    EXPECT_TRUE(waitUntil([&] { return castReaders() == 0; })) << "still reading the screen";
+    // The dial keeps what it showed last (passed over on the way to the indicator): the
+    // probe window under the pointer no longer reaches it.
+    const auto [dialX, dialY] = onScreen(w, Image1Dial);
+    const Rgb kept = screenPixel(dialX, dialY);
+    input().moveMouse(800, 575);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(screenPixel(dialX, dialY), kept) << "the dial still follows the pointer";
+    EXPECT_NE(kept, kProbeColour);
+    const auto ended = quit(app);
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_TRUE(ended->success()) << *ended;
 }
 
 class ScaleOnDesktop : public OnDesktop {
