@@ -57,6 +57,8 @@ if [ "${1:-}" = "--tests" ]; then
     x11-xserver-utils faketime
     # test: the accessibility bus and a small AT-SPI client of it in Python
     at-spi2-core gir1.2-atspi-2.0 python3-gi
+    # test: a native Wayland window of one colour for the live picker (GTK 4 from Python)
+    gir1.2-gtk-4.0
     # tests: validators of the desktop entry and the AppStream metainfo
     desktop-file-utils appstream
     # fuzzing and sanitizer runtimes (clang's libFuzzer)

@@ -115,6 +115,32 @@ protected:
         return false;
     }
 
+    // A plain window of a native Wayland client (GTK's), of one colour.
+    static constexpr Rgb kNativeColour{205, 92, 92};
+    static AppOptions nativeWaylandWindow(Rgb colour)
+    {
+        AppOptions o;
+        o.binary = ZENTIK_E2E_WAYLAND_WINDOW;
+        o.exeName = "velmora-wayland";
+        o.windowName = ""; // no X window to wait for
+        o.args = {"Velmora-wayland", std::to_string(colour.r), std::to_string(colour.g), std::to_string(colour.b),
+                  "240", "160"};
+        o.env = {"GDK_BACKEND=wayland"};
+        return o;
+    }
+    // Where the shell put it, once shown; only a Wayland client's window counts.
+    std::optional<Rect> nativeWindowPlace()
+    {
+        const auto at = desktop().shellEval(
+            "(() => { const w = global.get_window_actors().map(a => a.meta_window).find(w => w.title === "
+            "'Velmora-wayland' && w.get_client_type() === 0); if (!w || !w.showing_on_its_workspace()) return null;"
+            " const r = w.get_frame_rect(); return [r.x, r.y, r.width, r.height]; })()");
+        Rect r;
+        if (!at || std::sscanf(at->c_str(), "[%d,%d,%d,%d]", &r.x, &r.y, &r.width, &r.height) != 4 || r.width <= 0)
+            return std::nullopt;
+        return r;
+    }
+
     // The screen cast's readers on the desktop's PipeWire: nodes of streams that take video in.
     int castReaders()
     {
@@ -200,6 +226,10 @@ TEST_F(PickerOnDesktop, OnGnomeTheLivePickerFollowsThePointerOverEveryWindowAndA
 {
     if (desktop().options().kind != DesktopKind::Gnome) GTEST_SKIP() << "GNOME's share dialog";
     App other(desktop(), probeWindow({700, 500, 200, 150}));
+    // A window Xwayland never sees, wherever the shell puts it.
+    App native(desktop(), nativeWaylandWindow(kNativeColour));
+    std::optional<Rect> nativeAt;
+    ASSERT_TRUE(waitUntil([&] { return (nativeAt = nativeWindowPlace()).has_value(); })) << "no native Wayland window";
     SettingsFile s;
     s.left = 100, s.top = 200;
     App app(desktop(), s.options());
@@ -215,6 +245,8 @@ TEST_F(PickerOnDesktop, OnGnomeTheLivePickerFollowsThePointerOverEveryWindowAndA
     EXPECT_TRUE(dialShows(w, kProbeColour)) << "the dial did not follow the pointer over the other window";
     input().moveMouse(px, py);
     EXPECT_TRUE(dialShows(w, wallpaper)) << "the dial did not follow the pointer over the wallpaper";
+    input().moveMouse(nativeAt->x + nativeAt->width / 2, nativeAt->y + nativeAt->height / 2);
+    EXPECT_TRUE(dialShows(w, kNativeColour)) << "the dial did not follow the pointer over the native window";
     EXPECT_EQ(castReaders(), 1);
 
     // Stopped (the pen button: the dial takes the button on the way there, then stays).
