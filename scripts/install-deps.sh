@@ -86,9 +86,11 @@ if [ "${1:-}" = "--tests" ]; then
   )
   case $release in
     # Plasma 5.27 (Qt 5): kded5, the Qt 5 Wayland plugin and QML module
-    12) packages+=(kded5 qtwayland5 qml-module-qt-labs-platform);;
+    # (and the PipeWire QML module the portal's screen-share dialog needs, which the portal
+    # does not depend on)
+    12) packages+=(kded5 qtwayland5 qml-module-qt-labs-platform qml-module-org-kde-pipewire);;
     # Plasma 6.3 (Qt 6): its tray's watcher lives in kded6
-    13) packages+=(kded6 qt6-wayland qml6-module-qt-labs-platform);;
+    13) packages+=(kded6 qt6-wayland qml6-module-qt-labs-platform qml6-module-org-kde-pipewire);;
   esac
 elif [ $# -gt 0 ]; then
   echo "usage: $0 [--tests]" >&2

@@ -185,6 +185,51 @@ std::optional<WindowId> Desktop::waitForWindow(const std::string& nameRegex, Mil
         timeout, 50ms);
 }
 
+std::optional<std::vector<std::string>> Desktop::kwinScript(const std::string& script)
+{
+    if (stopped_ || options_.kind != DesktopKind::Kde) return std::nullopt;
+    // KWin writes what a script prints to its own output ("js: TEXT"), which the desktop
+    // keeps in its log: the lines between this run's two marks are the script's.
+    static int runs = 0;
+    const std::string name = "zentik-script-" + std::to_string(++runs);
+    const auto file = state_ / (name + ".js");
+    {
+        std::ofstream out(file);
+        out << "print('" << name << " begin');\n(() => {\n" << script << "\n})();\nprint('" << name << " end');\n";
+        if (!out) return std::nullopt;
+    }
+    const auto call = [](const std::string& path, const std::string& method, std::vector<std::string> args) {
+        std::vector<std::string> argv{"gdbus", "call", "--session", "--dest", "org.kde.KWin", "--object-path", path,
+                                      "--method", method};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return runCommand(argv, 30s);
+    };
+    const CommandResult loaded = call("/Scripting", "org.kde.kwin.Scripting.loadScript", {file.string(), name});
+    int id = -1;
+    if (!loaded.ok() || std::sscanf(loaded.out.c_str(), "(%d,)", &id) != 1 || id < 0) return std::nullopt;
+    // KWin 6 names a script's object /Scripting/ScriptN, KWin 5 /N.
+    if (!call("/Scripting/Script" + std::to_string(id), "org.kde.kwin.Script.run", {}).ok()
+        && !call("/" + std::to_string(id), "org.kde.kwin.Script.run", {}).ok())
+        return std::nullopt;
+    std::optional<std::vector<std::string>> printed;
+    waitUntil([&] {
+        std::ifstream log(state_ / "kwin_wayland.log");
+        std::vector<std::string> lines;
+        bool inside = false;
+        for (std::string line; std::getline(log, line);) {
+            const std::size_t js = line.find("js: ");
+            if (js == std::string::npos) continue;
+            const std::string text = line.substr(js + 4);
+            if (text == name + " begin") inside = true, lines.clear();
+            else if (text == name + " end" && inside) return printed.emplace(lines), true;
+            else if (inside) lines.push_back(text);
+        }
+        return false;
+    }, 10s);
+    call("/Scripting", "org.kde.kwin.Scripting.unloadScript", {name});
+    return printed;
+}
+
 std::optional<std::string> Desktop::shellEval(const std::string& script)
 {
     if (stopped_ || options_.kind != DesktopKind::Gnome) return std::nullopt;

@@ -70,6 +70,9 @@ public:
     // GNOME: runs JavaScript in the shell (org.gnome.Shell.Eval); the value of its last
     // expression as JSON, or std::nullopt when the call or the script failed.
     std::optional<std::string> shellEval(const std::string& script);
+    // KDE: runs a KWin script (JavaScript, `workspace` and `print`); the lines it printed,
+    // or std::nullopt when it could not run.
+    std::optional<std::vector<std::string>> kwinScript(const std::string& script);
 
     // Everything the desktop script started, in start order.
     const std::vector<Process>& processes() const { return processes_; }
