@@ -2,9 +2,9 @@
 // program on that desktop set to 200 %.
 #include "desktops/on_desktop.h"
 
+#include "support/share_dialog.h"
+
 #include <chrono>
-#include <cstdio>
-#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,59 +15,9 @@ namespace {
 
 using namespace spots;
 
-// GNOME's screen-share dialog (xdg-desktop-portal-gnome's "Screen Share" on GNOME 43,
-// "Share Screen" on 48), answered through the shell's own pointer as a user would. Both
-// have Cancel at the left of their header, Share at its right, and the monitors below.
+// The picker's cases: the colours a screen shows, and GNOME's screen cast behind them.
 class PickerOnDesktop : public OnDesktop {
 protected:
-    struct Dialog {
-        int x, y, width, height;
-        int monitorChosen; // GNOME 48's dialog comes with the first monitor chosen; 43's with none
-    };
-    static constexpr const char* kDialogs = "['Screen Share', 'Share Screen'].includes(w.title)";
-
-    // Its frame, once it stands at its place.
-    std::optional<Dialog> shareDialog()
-    {
-        const std::optional<std::string> at = desktop().shellEval(
-            std::string("(() => { const w = global.get_window_actors().map(a => a.meta_window)"
-                        ".find(w => ") + kDialogs + "); if (!w) return null;"
-            " const r = w.get_frame_rect();"
-            " return [r.x, r.y, r.width, r.height, w.title === 'Share Screen' ? 1 : 0]; })()");
-        Dialog d{};
-        // A dialog just mapped may not stand at its place yet.
-        if (!at
-            || std::sscanf(at->c_str(), "[%d,%d,%d,%d,%d]", &d.x, &d.y, &d.width, &d.height, &d.monitorChosen) != 5
-            || (d.x == 0 && d.y == 0))
-            return std::nullopt;
-        return d;
-    }
-
-    bool shareDialogShows(std::chrono::milliseconds within = kWaitTimeout)
-    {
-        return waitUntil([&] { return shareDialog().has_value(); }, within);
-    }
-
-    // Clicks the point `where` picks of the dialog until it goes: a dialog fading in
-    // takes no click.
-    bool answerShareDialog(const std::function<std::pair<int, int>(const Dialog&)>& where)
-    {
-        return waitUntil([&] {
-            const auto d = shareDialog();
-            if (!d)
-                return desktop().shellEval(std::string("global.get_window_actors().map(a => a.meta_window).some(w => ")
-                                           + kDialogs + ")")
-                       == std::optional<std::string>("false");
-            const auto [x, y] = where(*d);
-            input().clickAt(x, y);
-            return waitUntil([&] { return !shareDialog(); }, 2s);
-        }, 20s, 0ms);
-    }
-    static std::pair<int, int> cancelButton(const Dialog& d) { return {d.x + 49, d.y + 22}; }
-    static std::pair<int, int> shareButton(const Dialog& d) { return {d.x + d.width - 47, d.y + 22}; }
-    // The (first) monitor, a row on GNOME 43 (a second click on 48's card would unchoose it).
-    static std::pair<int, int> monitorChoice(const Dialog& d) { return {d.x + d.width / 2, d.y + d.height * 6 / 10}; }
-
     // The wallpaper's colour at a point once drawn (a desktop just started shows black there
     // first, then fades its wallpaper in); black when it never settles.
     Rgb wallpaperAt(int px, int py)
@@ -144,8 +94,8 @@ TEST_F(PickerOnDesktop, OnWaylandThePenButtonLoadsTheColourClickedInTheDesktopsP
     // colour, as it does at once where the cast cannot start (KDE without its dialog's
     // QML module).
     if (desktop().options().kind == DesktopKind::Gnome) {
-        ASSERT_TRUE(shareDialogShows()) << "no share dialog";
-        ASSERT_TRUE(answerShareDialog(cancelButton)) << "the share dialog stayed";
+        ASSERT_TRUE(shareDialogShows(desktop())) << "no share dialog";
+        ASSERT_TRUE(answerShareDialog(desktop(), &ShareDialog::cancel)) << "the share dialog stayed";
     }
     const auto [dialX, dialY] = onScreen(w, Image1Dial);
     const bool picked = waitUntil([&] {
@@ -175,15 +125,8 @@ TEST_F(PickerOnDesktop, OnGnomeTheLivePickerFollowsThePointerOverEveryWindowAndA
     ASSERT_NE(wallpaper, Rgb{}) << "no wallpaper at " << px << "," << py;
 
     clickWindow(w, centre(bbtnpen));
-    ASSERT_TRUE(shareDialogShows()) << "no share dialog";
-    // The monitor, then Share.
-    const auto dialog = shareDialog();
-    ASSERT_TRUE(dialog);
-    if (!dialog->monitorChosen) {
-        const auto [mx, my] = monitorChoice(*dialog);
-        input().clickAt(mx, my);
-    }
-    ASSERT_TRUE(answerShareDialog(shareButton)) << "the share dialog stayed";
+    ASSERT_TRUE(shareDialogShows(desktop())) << "no share dialog";
+    ASSERT_TRUE(acceptShareDialog(desktop())) << "the share dialog stayed";
     input().moveMouse(800, 575);
     EXPECT_TRUE(dialShows(w, kProbeColour)) << "the dial did not follow the pointer over the other window";
     input().moveMouse(px, py);
@@ -200,7 +143,7 @@ TEST_F(PickerOnDesktop, OnGnomeTheLivePickerFollowsThePointerOverEveryWindowAndA
 
     // The next pick starts without the dialog: the desktop kept the choice.
     clickWindow(w, centre(bbtnpen));
-    EXPECT_FALSE(shareDialogShows(3s)) << "asked again";
+    EXPECT_FALSE(shareDialogShows(desktop(), 3s)) << "asked again";
     input().moveMouse(800, 575);
     EXPECT_TRUE(dialShows(w, kProbeColour)) << "the second pick did not follow the pointer";
     input().key("space");
