@@ -161,7 +161,13 @@ int main(int argc, char** argv)
         zentik::bench::measure(zentik::bench::parse(argc, argv));
         return 0;
     } catch (const std::exception& e) {
-        std::cerr << "picking-cost: " << e.what() << "\n";
+        // On one line, the last, for measure.sh to show: a desktop's or the program's
+        // own lines of output follow the first.
+        std::string why = e.what();
+        while (!why.empty() && why.back() == '\n') why.pop_back();
+        for (std::size_t at = why.find('\n'); at != std::string::npos; at = why.find('\n', at))
+            why.replace(at, 1, " | ");
+        std::cerr << "picking-cost: " << why << "\n";
         return 1;
     }
 }
