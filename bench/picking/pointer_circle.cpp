@@ -1,7 +1,5 @@
 #include "pointer_circle.h"
 
-#include "support/process.h"
-
 #include <X11/Xlib.h>
 
 #include <chrono>
@@ -10,19 +8,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zentik::bench {
 namespace {
 
-std::string jsPoints(const std::vector<std::pair<int, int>>& points)
-{
-    std::string js = "[";
-    for (const auto& [x, y] : points) js += "[" + std::to_string(x) + "," + std::to_string(y) + "],";
-    return js + "]";
-}
-
-}  // namespace
-
+// The points of one round, starting at the right and going clockwise on the screen.
 std::vector<std::pair<int, int>> pointsOf(const Circle& c)
 {
     std::vector<std::pair<int, int>> points;
@@ -33,6 +25,15 @@ std::vector<std::pair<int, int>> pointsOf(const Circle& c)
     }
     return points;
 }
+
+std::string jsPoints(const std::vector<std::pair<int, int>>& points)
+{
+    std::string js = "[";
+    for (const auto& [x, y] : points) js += "[" + std::to_string(x) + "," + std::to_string(y) + "],";
+    return js + "]";
+}
+
+}  // namespace
 
 PointerCircle::PointerCircle(e2e::Desktop& desktop, const Circle& circle)
     : desktop_(desktop), inShell_(desktop.options().kind == e2e::DesktopKind::Gnome)

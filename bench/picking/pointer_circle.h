@@ -6,8 +6,6 @@
 
 #include <atomic>
 #include <thread>
-#include <utility>
-#include <vector>
 
 namespace zentik::bench {
 
@@ -16,9 +14,6 @@ struct Circle {
     int steps;   // points on one round
     int stepMs;  // time from one point to the next
 };
-
-// The points of one round, starting at the right and going clockwise on the screen.
-std::vector<std::pair<int, int>> pointsOf(const Circle& circle);
 
 class PointerCircle {
 public:
