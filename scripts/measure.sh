@@ -21,8 +21,22 @@
 #                 rest of the resident set is shared library pages. Library
 #                 pages that no other running process maps count as private
 #                 too; "written" (Private_Dirty) is the program's own data.
+# Then what picking costs zentik, on X11 and on Wayland:
+#   picking CPU - the same CPU time per second of wall time, over SECONDS after
+#                 the same warm-up, while the live picker runs (started with the
+#                 pen button) and the pointer goes round the left edge of another
+#                 window, half over it and half over the background, one move
+#                 every 100 ms on one path: on a private openbox desktop (the
+#                 picker reads the X server) and on headless GNOME Shell on
+#                 Wayland (it reads the desktop's screen cast, once GNOME's share
+#                 dialog is accepted), one after the other, by
+#                 bench/picking (zentik-picking-cost). The ratio Wayland / X11 is
+#                 printed against the goal of at most 1.5; a desktop that cannot
+#                 be started (gnome-shell missing) gives a line saying why.
 # The load average before and after is printed too: the machine may be shared.
-# zentik is built in build/ (as run.sh does) unless ZENTIK_BINARY names one.
+# zentik is built in build/ (as run.sh does) unless ZENTIK_BINARY names one; the
+# picking program is built there in any case, with the tests on, whose
+# end-to-end support it runs on.
 # It runs from a copy in a temporary folder, without a settings file, so it
 # starts with its defaults.
 set -uo pipefail
@@ -44,16 +58,18 @@ die() {
 [[ $starts =~ ^[1-9][0-9]*$ ]] || die "ZENTIK_MEASURE_STARTS must be a whole number above 0"
 command -v xclock >/dev/null || die "xclock is missing (x11-apps; bash scripts/install-deps.sh --tests)"
 
+build=$repo/build
+config=(-DZENTIK_TESTS=ON)
+[[ -f $build/CMakeCache.txt ]] || config+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+cmake -S "$repo" -B "$build" "${config[@]}" >/dev/null || die "configuring the build failed"
 if [[ -n ${ZENTIK_BINARY:-} ]]; then
   binary=$ZENTIK_BINARY
 else
-  build=$repo/build
-  config=()
-  [[ -f $build/CMakeCache.txt ]] || config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-  cmake -S "$repo" -B "$build" "${config[@]}" >/dev/null || die "configuring the build failed"
   cmake --build "$build" -j"$(nproc)" --target zentik >/dev/null || die "building zentik failed"
   binary=$build/zentik
 fi
+picking=$build/bench/picking/zentik-picking-cost
+cmake --build "$build" -j"$(nproc)" --target zentik_picking_cost >/dev/null || picking=
 [[ -x $binary ]] || die "$binary is not an executable"
 xtool=$(bash "$here/desktop.sh" xtool) || die "the X helper is not available"
 
@@ -121,7 +137,9 @@ stop_last() { # NAME: ends the process just measured and forgets it
   for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill -KILL "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
-  pids=("${pids[@]/$pid/}")
+  local kept=() p
+  for p in "${pids[@]}"; do [[ $p == "$pid" ]] || kept+=("$p"); done
+  pids=("${kept[@]}")
   rm -f "$work/zentik.ini"
 }
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -172,6 +190,31 @@ for name in zentik xclock floor; do
   dirty[$name]=$(dirty_kb "${pid_of[$name]}")
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+for name in zentik xclock floor; do stop_last "$name"; done
+
+# picking_cost DESKTOP: "MS-PER-SECOND MOVES-PER-SECOND" of zentik picking there, or
+# why not (failing). Its desktop sets WAYLAND_DISPLAY where it has one; one inherited
+# from the session measure.sh runs in would send zentik on openbox to the portal.
+picking_cost() {
+  [[ -n $picking ]] || { echo "bench/picking did not build"; return 1; }
+  if [[ $1 == gnome ]] && ! command -v gnome-shell >/dev/null; then
+    echo "gnome-shell is missing"
+    return 1
+  fi
+  say "picking on $1: $((warmup + seconds)) s and the desktop's start"
+  local out
+  out=$(env -u WAYLAND_DISPLAY ZENTIK_BINARY="$binary" "$picking" --desktop "$1" --seconds "$seconds" \
+    --warmup "$warmup" 2>"$work/picking-$1.log") || {
+    sed -n 's/^picking-cost: //p' "$work/picking-$1.log" | tail -n 1
+    return 1
+  }
+  echo "$out"
+}
+declare -A picked picked_ok
+for desktop in openbox gnome; do
+  picked[$desktop]=$(picking_cost "$desktop") && picked_ok[$desktop]=1
+done
+load_picking=$(cut -d' ' -f1-3 /proc/loadavg)
 cpu_per_s() { awk -v ns="$1" -v a="$w0" -v b="$w1" 'BEGIN { printf "%.3f", ns / 1e6 / (b - a) }'; }
 row() { # LABEL FORMAT ZENTIK XCLOCK FLOOR
   awk -v l="$1" -v f="$2" -v z="$3" -v x="$4" -v q="$5" 'function ratio(a, b) { return b > 0 ? sprintf("%.2f", a / b) : "-" }
@@ -193,3 +236,22 @@ row "peak resident memory (MB)" "%12.1f" "$(mb "${peak[zentik]}")" "$(mb "${peak
 row "resident memory (MB)" "%12.1f" "$(mb "${rss[zentik]}")" "$(mb "${rss[xclock]}")" "$(mb "${rss[floor]}")"
 row "private memory (MB)" "%12.2f" "$(mb "${private[zentik]}")" "$(mb "${private[xclock]}")" "$(mb "${private[floor]}")"
 row "  of it written (MB)" "%12.2f" "$(mb "${dirty[zentik]}")" "$(mb "${dirty[xclock]}")" "$(mb "${dirty[floor]}")"
+
+echo
+echo "Picking: the live picker on, the pointer going round another window's edge, ${seconds} s after ${warmup} s of warm-up;"
+echo "zentik alone on a private openbox desktop (X11), then on headless GNOME Shell (Wayland); load average $load_picking after"
+printf '%-28s %12s %12s %10s\n' "" X11 Wayland ratio
+x11=(- -) wayland=(- -)
+[[ -n ${picked_ok[openbox]:-} ]] && read -r -a x11 <<<"${picked[openbox]}"
+[[ -n ${picked_ok[gnome]:-} ]] && read -r -a wayland <<<"${picked[gnome]}"
+awk -v x="${x11[0]}" -v w="${wayland[0]}" -v xm="${x11[1]}" -v wm="${wayland[1]}" '
+  function shown(v, f) { return v == "-" ? v : sprintf(f, v) }
+  BEGIN {
+    known = x != "-" && w != "-" && x > 0
+    printf "%-28s %12s %12s %10s\n", "picking CPU (ms per second)", shown(x, "%.2f"), shown(w, "%.2f"), known ? sprintf("%.2f", w / x) : "-"
+    printf "%-28s %12s %12s\n", "  pointer moves per second", shown(xm, "%.1f"), shown(wm, "%.1f")
+    printf "goal: picking on Wayland costs at most 1.5 x its X11 picking: %s\n", !known ? "not known" : w / x <= 1.5 ? "met" : "not met"
+  }'
+for desktop in openbox gnome; do
+  [[ -n ${picked_ok[$desktop]:-} ]] || echo "picking on $desktop not measured: ${picked[$desktop]:-no answer}"
+done

@@ -2,10 +2,12 @@
 // program on that desktop set to 200 %.
 #include "desktops/on_desktop.h"
 
+#include "support/share_dialog.h"
+
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <cstdio>
-#include <functional>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -18,59 +20,9 @@ namespace {
 
 using namespace spots;
 
-// GNOME's screen-share dialog (xdg-desktop-portal-gnome's "Screen Share" on GNOME 43,
-// "Share Screen" on 48), answered through the shell's own pointer as a user would. Both
-// have Cancel at the left of their header, Share at its right, and the monitors below.
+// The picker's cases: the colours a screen shows, and the desktops' screen casts behind them.
 class PickerOnDesktop : public OnDesktop {
 protected:
-    struct Dialog {
-        int x, y, width, height;
-        int monitorChosen; // GNOME 48's dialog comes with the first monitor chosen; 43's with none
-    };
-    static constexpr const char* kDialogs = "['Screen Share', 'Share Screen'].includes(w.title)";
-
-    // Its frame, once it stands at its place.
-    std::optional<Dialog> shareDialog()
-    {
-        const std::optional<std::string> at = desktop().shellEval(
-            std::string("(() => { const w = global.get_window_actors().map(a => a.meta_window)"
-                        ".find(w => ") + kDialogs + "); if (!w) return null;"
-            " const r = w.get_frame_rect();"
-            " return [r.x, r.y, r.width, r.height, w.title === 'Share Screen' ? 1 : 0]; })()");
-        Dialog d{};
-        // A dialog just mapped may not stand at its place yet.
-        if (!at
-            || std::sscanf(at->c_str(), "[%d,%d,%d,%d,%d]", &d.x, &d.y, &d.width, &d.height, &d.monitorChosen) != 5
-            || (d.x == 0 && d.y == 0))
-            return std::nullopt;
-        return d;
-    }
-
-    bool shareDialogShows(std::chrono::milliseconds within = kWaitTimeout)
-    {
-        return waitUntil([&] { return shareDialog().has_value(); }, within);
-    }
-
-    // Clicks the point `where` picks of the dialog until it goes: a dialog fading in
-    // takes no click.
-    bool answerShareDialog(const std::function<std::pair<int, int>(const Dialog&)>& where)
-    {
-        return waitUntil([&] {
-            const auto d = shareDialog();
-            if (!d)
-                return desktop().shellEval(std::string("global.get_window_actors().map(a => a.meta_window).some(w => ")
-                                           + kDialogs + ")")
-                       == std::optional<std::string>("false");
-            const auto [x, y] = where(*d);
-            input().clickAt(x, y);
-            return waitUntil([&] { return !shareDialog(); }, 2s);
-        }, 20s, 0ms);
-    }
-    static std::pair<int, int> cancelButton(const Dialog& d) { return {d.x + 49, d.y + 22}; }
-    static std::pair<int, int> shareButton(const Dialog& d) { return {d.x + d.width - 47, d.y + 22}; }
-    // The (first) monitor, a row on GNOME 43 (a second click on 48's card would unchoose it).
-    static std::pair<int, int> monitorChoice(const Dialog& d) { return {d.x + d.width / 2, d.y + d.height * 6 / 10}; }
-
     // The wallpaper's colour at a point once drawn (a desktop just started shows black there
     // first, then fades its wallpaper in); black when it never settles.
     Rgb wallpaperAt(int px, int py)
@@ -84,17 +36,7 @@ protected:
     }
 
     // Accepts the share dialog the pen button brought up: the monitor, then Share.
-    void shareTheScreen()
-    {
-        ASSERT_TRUE(shareDialogShows()) << "no share dialog";
-        const auto dialog = shareDialog();
-        ASSERT_TRUE(dialog);
-        if (!dialog->monitorChosen) {
-            const auto [mx, my] = monitorChoice(*dialog);
-            input().clickAt(mx, my);
-        }
-        ASSERT_TRUE(answerShareDialog(shareButton)) << "the share dialog stayed";
-    }
+    void shareTheScreen() { ASSERT_TRUE(acceptShareDialog(desktop())) << "no share dialog, or it stayed"; }
 
     bool picking(WindowId w)
     {
@@ -200,14 +142,11 @@ TEST_F(PickerOnDesktop, OnWaylandThePenButtonLoadsTheColourClickedInTheDesktopsP
     ASSERT_NE(wallpaper, Rgb{}) << "no wallpaper at " << px << "," << py;
     ASSERT_NE(wallpaper, kDefaultDial);
     clickWindow(w, centre(bbtnpen));
-    // The program asks for the desktop's screen cast first. GNOME shows its share dialog,
-    // which a user declines here with its Cancel button: the program then asks for one
-    // colour, as it does at once where the cast cannot start (KDE without its dialog's
-    // QML module).
-    if (desktop().options().kind == DesktopKind::Gnome) {
-        ASSERT_TRUE(shareDialogShows()) << "no share dialog";
-        ASSERT_TRUE(answerShareDialog(cancelButton)) << "the share dialog stayed";
-    }
+    // The program asks for the desktop's screen cast first. The desktop shows its share
+    // dialog, which a user declines here with its Cancel button: the program then asks for
+    // one colour, as it does at once where the cast cannot start.
+    ASSERT_TRUE(shareDialogShows(desktop())) << "no share dialog";
+    ASSERT_TRUE(answerShareDialog(desktop(), &ShareDialog::cancel)) << "the share dialog stayed";
     const auto [dialX, dialY] = onScreen(w, Image1Dial);
     const bool picked = waitUntil([&] {
         input().clickAt(px, py);
@@ -259,7 +198,7 @@ TEST_F(PickerOnDesktop, OnGnomeTheLivePickerFollowsThePointerOverEveryWindowAndA
 
     // The next pick starts without the dialog: the desktop kept the choice.
     clickWindow(w, centre(bbtnpen));
-    EXPECT_FALSE(shareDialogShows(3s)) << "asked again";
+    EXPECT_FALSE(shareDialogShows(desktop(), 3s)) << "asked again";
     input().moveMouse(800, 575);
     EXPECT_TRUE(dialShows(w, kProbeColour)) << "the second pick did not follow the pointer";
     input().key("space");
@@ -373,6 +312,65 @@ TEST_F(PickerOnDesktop, OnGnomeStoppingTheShareFromTheTopBarEndsThePickWithAMess
     const auto ended = quit(app);
     ASSERT_TRUE(ended.has_value());
     EXPECT_TRUE(ended->success()) << *ended;
+}
+
+// On KDE the pen button starts the live picker through KWin's screen cast: its dialog
+// accepted once, the stream follows the pointer, stopping ends it, and the next pick asks
+// no more. KWin 5.27's headless virtual output sends the pointer's positions but never a
+// picture: there the picker says it waits for one, and never shows a colour it has not read.
+TEST_F(PickerOnDesktop, OnKdeTheLivePickerAsksOnceAndReadsThePointerFromTheStream)
+{
+    if (desktop().options().kind != DesktopKind::Kde) GTEST_SKIP() << "KDE's share dialog";
+    App other(desktop(), probeWindow({700, 500, 200, 150}));
+    SettingsFile s;
+    s.left = 100, s.top = 200;
+    App app(desktop(), s.options());
+    const WindowId w = app.window();
+    ASSERT_TRUE(dialShows(w, kDefaultDial));
+    const auto bar = [&] {
+        const auto g = where(w);
+        return g ? screen({g->x + StatusBar1.x, g->y + StatusBar1.y, StatusBar1.width, StatusBar1.height}) : Image{};
+    };
+
+    clickWindow(w, centre(bbtnpen));
+    ASSERT_TRUE(shareDialogShows(desktop())) << "no share dialog";
+    const Image asking = bar();
+    ASSERT_NO_FATAL_FAILURE(shareTheScreen());
+    // Live: the picker's colour, the stream read, and a new text once the stream runs.
+    Image started;
+    ASSERT_TRUE(waitUntil([&] { return picking(w) && (started = bar()).pixels != asking.pixels; }))
+        << "the status bar did not change once the screen was shared";
+    EXPECT_EQ(castReaders(), 1);
+    input().moveMouse(790, 570);
+    input().moveMouse(800, 575);
+    int kwin = 0;
+    std::ifstream(desktop().stateDir() / "kwin-major") >> kwin;
+    if (kwin >= 6) {
+        EXPECT_TRUE(dialShows(w, kProbeColour)) << "the dial did not follow the pointer over the other window";
+    } else {
+        // The pointer's positions arrive (the text changes again), the picture never.
+        EXPECT_TRUE(waitUntil([&] {
+            const Image now = bar();
+            return picking(w) && now.pixels != started.pixels && now.pixels != asking.pixels;
+        })) << "the pointer's moves did not reach the picker";
+        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(dialShows(w, kDefaultDial)) << "the dial took a colour no picture showed";
+    }
+
+    // Stopped with the pen button (the dialog, gone, took the keyboard's focus with it).
+    clickWindow(w, centre(bbtnpen));
+    EXPECT_TRUE(waitUntil([&] { return !picking(w); })) << "the pen button did not stop the picker";
+    EXPECT_TRUE(waitUntil([&] { return castReaders() == 0; })) << "still reading the screen after the pick";
+
+    // The next pick starts without the dialog: the desktop kept the choice.
+    clickWindow(w, centre(bbtnpen));
+    EXPECT_FALSE(shareDialogShows(desktop(), 3s)) << "asked again";
+    EXPECT_TRUE(waitUntil([&] { return castReaders() == 1; })) << "the second pick reads no stream";
+    input().key("space");
+    EXPECT_TRUE(waitUntil([&] { return castReaders() == 0; }));
+    ASSERT_TRUE(quit(app).has_value());
+    const std::string saved = app.settingsText().value_or("");
+    EXPECT_NE(saved.find("[screencast]\nrestore_token="), std::string::npos) << saved;
 }
 
 class ScaleOnDesktop : public OnDesktop {
