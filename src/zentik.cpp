@@ -52,6 +52,13 @@ bool chooseDisplay()
     }
     XCloseDisplay(probe);
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // Xwayland announces input devices as the compositor adds them (a touch screen, a
+    // tablet, the virtual pointer of a remote-input or test tool), and Qt 6.8's XInput 2
+    // code crashes on the first event of one that can touch. The clock uses nothing XInput 2
+    // adds over the core events (touch, tablets, smooth scrolling), so on Xwayland it goes
+    // without, unless the user has said otherwise.
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("QT_XCB_NO_XI2"))
+        qputenv("QT_XCB_NO_XI2", "1");
     return true;
 }
 

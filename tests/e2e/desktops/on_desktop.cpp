@@ -229,4 +229,16 @@ std::optional<std::string> OnDesktop::mutterWindowsOf(pid_t pid)
         ".map(w => ({minimized: w.minimized, skipTaskbar: w.skip_taskbar, inSwitcher: tabs.includes(w)}))");
 }
 
+std::optional<std::string> OnDesktop::kwinWindowsOf(pid_t pid)
+{
+    const auto printed = desktop().kwinScript(
+        "const list = (workspace.windowList ? workspace.windowList() : workspace.clientList())"
+        ".filter(c => c.pid == " + std::to_string(pid) + " && !c.specialWindow);"
+        // KWin's switcher offers normal windows and dialogs its rules do not skip.
+        "print(JSON.stringify(list.map(c => ({minimized: c.minimized, skipTaskbar: c.skipTaskbar,"
+        " inSwitcher: (c.normalWindow || c.dialog) && !c.skipSwitcher}))));");
+    if (!printed || printed->size() != 1) return std::nullopt;
+    return printed->front();
+}
+
 }  // namespace zentik::e2e

@@ -75,6 +75,8 @@ protected:
     // {"minimized":B,"skipTaskbar":B,"inSwitcher":B} in mutter's order; std::nullopt
     // when the shell does not answer.
     std::optional<std::string> mutterWindowsOf(pid_t pid);
+    // KDE: the same, as KWin sees them.
+    std::optional<std::string> kwinWindowsOf(pid_t pid);
 
 private:
     std::pair<int, int> clockColumns(int panelWidth);  // [from, to) within the panel

@@ -184,8 +184,10 @@ TEST_F(PickerOnDesktop, OnGnomeTheLivePickerFollowsThePointerOverEveryWindowAndA
     EXPECT_TRUE(dialShows(w, kProbeColour)) << "the dial did not follow the pointer over the other window";
     input().moveMouse(px, py);
     EXPECT_TRUE(dialShows(w, wallpaper)) << "the dial did not follow the pointer over the wallpaper";
-    input().moveMouse(nativeAt->x + nativeAt->width / 2, nativeAt->y + nativeAt->height / 2);
-    EXPECT_TRUE(dialShows(w, kNativeColour)) << "the dial did not follow the pointer over the native window";
+    const int nx = nativeAt->x + nativeAt->width / 2, ny = nativeAt->y + nativeAt->height / 2;
+    input().moveMouse(nx, ny);
+    EXPECT_TRUE(dialShows(w, kNativeColour)) << "the dial did not follow the pointer over the native window at "
+                                             << *nativeAt << ", where the screen shows " << screenPixel(nx, ny);
     EXPECT_EQ(castReaders(), 1);
 
     // Stopped (the pen button: the dial takes the button on the way there, then stays).

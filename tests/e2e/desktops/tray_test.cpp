@@ -77,18 +77,47 @@ protected:
             const auto items = trayItems();
             return std::all_of(items.begin(), items.end(), [](const TrayItem& i) { return busPeerPid(i.service).has_value(); });
         })) << "the tray host still lists the item of a program that has ended";
-        const Image before = settledPanelImage();
+        // Where KWin shows no picture (KWin 6 without a GPU), the icon is known only by
+        // the host's watcher listing the program's item; its place on the panel is not.
+        const bool looked = desktop().compositorGivesPictures();
+        const Image before = looked ? settledPanelImage() : Image{};
         SettingsFile s;
         s.left = 300, s.top = 200;
         app_ = std::make_unique<App>(desktop(), s.options());
         ASSERT_TRUE(dialShows(app_->window(), kDefaultDial));
-        const auto icon = newTrayIcon(before);
-        ASSERT_TRUE(icon.has_value()) << "no icon in the notification area";
-        icon_ = *icon;
+        if (looked) {
+            const auto icon = newTrayIcon(before);
+            ASSERT_TRUE(icon.has_value()) << "no icon in the notification area";
+            icon_ = *icon;
+        } else {
+            item_ = waitForValue<TrayItem>([&] { return trayItemOf(app_->pid()); });
+            ASSERT_TRUE(item_.has_value()) << "the program has no item on the tray host's watcher";
+        }
+    }
+
+    // A click on the icon; where its place is unknown, the call the host makes on one.
+    void clickIcon()
+    {
+        if (icon_) {
+            // GNOME's AppIndicator extension opens the item's menu on a click and activates
+            // the item on a double-click.
+            input().moveMouse(icon_->first, icon_->second);
+            if (desktop().options().kind == DesktopKind::Gnome)
+                input().doubleClick();
+            else
+                input().click();
+            return;
+        }
+        ASSERT_TRUE(item_.has_value());
+        const CommandResult call = runCommand({"dbus-send", "--session", "--print-reply", "--dest=" + item_->service,
+                                               item_->path, "org.kde.StatusNotifierItem.Activate", "int32:1200",
+                                               "int32:1000"});
+        ASSERT_TRUE(call.ok()) << call.err;
     }
 
     std::unique_ptr<App> app_;
-    std::pair<int, int> icon_;  // the icon's middle on the screen
+    std::optional<std::pair<int, int>> icon_;  // the icon's middle on the screen
+    std::optional<TrayItem> item_;             // the program's item, where the icon's place is unknown
 };
 
 class NoTrayOnDesktop : public OnDesktop {
@@ -112,13 +141,7 @@ TEST_F(TrayOnDesktop, MinimiseHidesTheWindowAndTheIconBringsItBack)
     ASSERT_TRUE(app.waitForNoWindow()) << "最小化 left the window shown";
     EXPECT_TRUE(app.running());
 
-    // GNOME's AppIndicator extension opens the item's menu on a click and activates the
-    // item on a double-click.
-    input().moveMouse(icon_.first, icon_.second);
-    if (desktop().options().kind == DesktopKind::Gnome)
-        input().doubleClick();
-    else
-        input().click();
+    ASSERT_NO_FATAL_FAILURE(clickIcon());
     const auto back = app.waitForWindow();
     ASSERT_TRUE(back.has_value()) << "a click on the icon did not bring the window back";
     EXPECT_TRUE(standsAt(*back, {300, 200, 370, 153})) << shown(where(*back));
@@ -128,6 +151,7 @@ TEST_F(TrayOnDesktop, MinimiseHidesTheWindowAndTheIconBringsItBack)
 TEST_F(TrayOnDesktop, ARightClickOnTheIconShowsTheProgramsMenuWhoseMinimiseHides)
 {
     ASSERT_NO_FATAL_FAILURE(startWithIcon());
+    ASSERT_TRUE(icon_.has_value()) << "the icon's place is unknown: the compositor shows no picture of the panel";
     App& app = *app_;
 
     // The menu may be the program's own window or one the tray host draws from the
@@ -136,10 +160,10 @@ TEST_F(TrayOnDesktop, ARightClickOnTheIconShowsTheProgramsMenuWhoseMinimiseHides
     const Rect p = panel();
     const bool panelOnTop = p.y == 0;
     const Rect whole = x().screen();
-    const Rect around{std::clamp(icon_.first - 300, 0, whole.width - 600), panelOnTop ? p.bottom() : p.y - 300, 600,
+    const Rect around{std::clamp(icon_->first - 300, 0, whole.width - 600), panelOnTop ? p.bottom() : p.y - 300, 600,
                       300};
     const Image screenBefore = screen(around);
-    input().moveMouse(icon_.first, icon_.second);
+    input().moveMouse(icon_->first, icon_->second);
     input().click(3);
     const auto menu = waitForValue<Rect>([&]() -> std::optional<Rect> {
         for (WindowId m : openMenus(x(), app))
@@ -154,7 +178,7 @@ TEST_F(TrayOnDesktop, ARightClickOnTheIconShowsTheProgramsMenuWhoseMinimiseHides
     }, 5s);
     ASSERT_TRUE(menu.has_value()) << "a right-click on the icon showed no menu";
     // At the icon, not somewhere else on the screen.
-    EXPECT_LT(std::abs(menu->x - icon_.first), 300) << "menu at " << *menu;
+    EXPECT_LT(std::abs(menu->x - icon_->first), 300) << "menu at " << *menu;
     if (panelOnTop) {
         EXPECT_LT(menu->y, p.bottom() + 30) << "menu at " << *menu;
     } else {

@@ -86,19 +86,34 @@ TEST_F(WindowOnDesktop, AFirstStartKnowsWhereTheWindowManagerPutIt)
 
 TEST_F(WindowOnDesktop, StaysOffTheTaskbarAndOutOfTheWindowSwitcher)
 {
-    const Image before = settledPanelImage();
+    // Where KWin shows no picture (KWin 6 without a GPU), its own view of the windows,
+    // which Plasma's task manager lists from, stands in for the panel's picture.
+    const bool looked = desktop().compositorGivesPictures();
+    const Image before = looked ? settledPanelImage() : Image{};
     SettingsFile s;
     s.left = 100, s.top = 300;
     App app(desktop(), s.options());
     const WindowId w = app.window();
     ASSERT_TRUE(dialShows(w, kDefaultDial));
     EXPECT_TRUE(waitUntil([&] { return x().skipsTaskbar(w) && x().skipsPager(w); }));
-    // Only paces the look: the panel has had time to add a button for it.
-    EXPECT_FALSE(waitUntil([&] { return !taskListAsBefore(before); }, 2s)) << "the panel lists the clock";
+    if (looked) {
+        // Only paces the look: the panel has had time to add a button for it.
+        EXPECT_FALSE(waitUntil([&] { return !taskListAsBefore(before); }, 2s)) << "the panel lists the clock";
+    } else {
+        const std::string off = R"([{"minimized":false,"skipTaskbar":true,"inSwitcher":false}])";
+        EXPECT_TRUE(waitUntil([&] { return kwinWindowsOf(app.pid()) == off; }))
+            << "KWin sees " << kwinWindowsOf(app.pid()).value_or("nothing");
+    }
 
     // Two windows of another program, each listed; the clock was active between them.
     App first(desktop(), probeWindow({600, 300, 200, 150}, "Velmora-first"));
-    EXPECT_TRUE(waitUntil([&] { return !taskListAsBefore(before); })) << "the panel lists no window at all";
+    if (looked) {
+        EXPECT_TRUE(waitUntil([&] { return !taskListAsBefore(before); })) << "the panel lists no window at all";
+    } else {
+        const std::string listed = R"([{"minimized":false,"skipTaskbar":false,"inSwitcher":true}])";
+        EXPECT_TRUE(waitUntil([&] { return kwinWindowsOf(first.pid()) == listed; }))
+            << "KWin sees " << kwinWindowsOf(first.pid()).value_or("nothing");
+    }
     input().activate(first.window());
     input().activate(w);
     App second(desktop(), probeWindow({600, 600, 200, 150}, "Velmora-second"));
@@ -118,6 +133,28 @@ TEST_F(WindowOnDesktop, StaysOffTheTaskbarAndOutOfTheWindowSwitcher)
     EXPECT_TRUE(waitUntil([&] { return x().activeWindow() == first.window(); }))
         << "active after Alt+Tab: " << x().activeWindow().value_or(0) << "; the clock is " << w << ", the first "
         << first.window() << ", the second " << second.window();
+}
+
+// A pointer that is new to the desktop (a tablet plugged in, a remote-input tool; here a
+// second virtual pointer given to KWin) reaches the window, and the program goes on: the
+// first events of such a device once brought down Qt 6.8's XInput 2 code on Xwayland.
+TEST_F(WindowOnDesktop, APointerNewToTheDesktopReachesTheWindowAndLeavesItRunning)
+{
+    if (desktop().options().kind != DesktopKind::Kde) GTEST_SKIP() << "KWin's virtual pointers";
+    SettingsFile s;
+    s.left = 100, s.top = 300;
+    App app(desktop(), s.options());
+    const WindowId w = app.window();
+    ASSERT_TRUE(dialShows(w, kDefaultDial));
+    const auto [ax, ay] = onScreen(w, scbredDownArrow);
+    // One red step down, through a fake-input client of its own: a device KWin adds anew.
+    const std::string click =
+        "move " + std::to_string(ax) + " " + std::to_string(ay) + "\\nbutton 1 1\\nbutton 1 0\\n";
+    const CommandResult r =
+        runCommand({"bash", "-c", "printf '" + click + "' | \"$0\"", Desktop::kwinInputHelper().string()});
+    ASSERT_TRUE(r.ok()) << r.out << r.err;
+    EXPECT_TRUE(dialShows(w, Rgb::fromHex(0x87CCFF))) << "the new pointer's click did not reach the red bar";
+    EXPECT_TRUE(app.running()) << "the program ended: " << app.output();
 }
 
 TEST_F(WindowOnDesktop, StaysOnTopOnAndOff)

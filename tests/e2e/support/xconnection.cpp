@@ -405,10 +405,16 @@ Image XConnection::grabWindows(const Rect& area) const
         XImage* img = XGetImage(d->dpy, children[i], x0 - a.x, y0 - a.y, unsigned(x1 - x0), unsigned(y1 - y0),
                                 AllPlanes, ZPixmap);
         if (!img) continue;
+        // A shaped window shows (and a compositor draws) only its bounding shape.
+        const std::vector<Rect> shape = shapeRectangles(children[i]);
+        const auto shown = [&](int x, int y) {
+            return shape.empty()
+                   || std::any_of(shape.begin(), shape.end(), [&](const Rect& r) { return r.contains(x - a.x, y - a.y); });
+        };
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
                 const std::size_t at = std::size_t(y - area.y) * std::size_t(area.width) + std::size_t(x - area.x);
-                if (filled[at]) continue;
+                if (filled[at] || !shown(x, y)) continue;
                 const unsigned long p = XGetPixel(img, x - x0, y - y0);
                 out.pixels[at] = {std::uint8_t(channel(p, img->red_mask)), std::uint8_t(channel(p, img->green_mask)),
                                   std::uint8_t(channel(p, img->blue_mask))};

@@ -98,8 +98,8 @@ public:
     Image grab(const Rect& area) const;  // throws std::out_of_range unless fully on the screen
     // The area as the X windows themselves hold it, for an X server that has no picture of
     // its screen (rootless Xwayland) when the compositor gives none either: each pixel
-    // from the topmost viewable top-level window over it (its own pixels, shape not
-    // applied), black where none is. Windows of Wayland clients (panels) are not seen.
+    // from the topmost viewable top-level window whose bounding shape covers it (its own
+    // pixels), black where none is. Windows of Wayland clients (panels) are not seen.
     Image grabWindows(const Rect& area) const;
 
     // Where the mouse pointer is, in screen coordinates.
