@@ -59,6 +59,16 @@ const DesktopRow& desktopUnderTest()
 
 DesktopOptions rowOptions() { return desktopUnderTest().options; }
 
+void firstClick(Desktop& desktop)
+{
+    // On GNOME 48 the first click of a just-started desktop reached no X window (the
+    // first case to click failed, whichever it was): one on the bare wallpaper first.
+    if (desktop.options().kind == DesktopKind::Gnome) {
+        desktop.input().clickAt(640, 700);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+}
+
 Desktop& sharedDesktop(const DesktopOptions& options)
 {
     Shared& s = shared();
@@ -70,12 +80,7 @@ Desktop& sharedDesktop(const DesktopOptions& options)
     s.options = options;
     try {
         s.desktop = std::make_unique<Desktop>(options);
-        // On GNOME 48 the first click of a just-started desktop reached no X window (the
-        // first case to click failed, whichever it was): one on the bare wallpaper first.
-        if (options.kind == DesktopKind::Gnome) {
-            s.desktop->input().clickAt(640, 700);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        }
+        firstClick(*s.desktop);
     } catch (const std::exception& e) {
         s.error = e.what();
         throw std::runtime_error("the desktop (" + describe(options) + ") did not start:\n" + s.error);
