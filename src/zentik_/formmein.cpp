@@ -2,9 +2,14 @@
 
 #include "TaskTrayMini/qt_task_tray.h"
 #include "Vajon_/Vajon_.h"
+#include "desktop/x11_window.h"
 #include "inifile_/cast_token.h"
 #include "inifile_/settings_path.h"
+#include "picker/magnifier.h"
+#include "picker/picker_keys.h"
+#include "picker/portal_pick.h"
 #include "picker/stream_pick.h"
+#include "picker/x11_screen_reader.h"
 #include "raster/qt_text.h"
 #include "zentik_/classic_style.h"
 #include "zentik_/after_first_paint.h"
@@ -17,12 +22,9 @@
 #include "zentik_/copy_menu.h"
 #include "zentik_/datetime_tool.h"
 #include "zentik_/enter_click.h"
-#include "picker/magnifier.h"
 #include "zentik_/minimiser.h"
 #include "zentik_/options_menu.h"
 #include "zentik_/pattern_view.h"
-#include "picker/picker_keys.h"
-#include "picker/portal_pick.h"
 #include "zentik_/pictures.h"
 #include "zentik_/qt_settings_window.h"
 #include "zentik_/raster_view.h"
@@ -30,8 +32,6 @@
 #include "zentik_/refused_save_box.h"
 #include "zentik_/reposition_on_expose.h"
 #include "zentik_/status_bar.h"
-#include "picker/x11_screen_reader.h"
-#include "desktop/x11_window.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -341,10 +341,7 @@ void Tformmein::createPickerAids()
     }
     // A Wayland desktop: the screen through the portal's screen cast, else one colour.
     const QDBusConnection bus = setup_.portalBus ? *setup_.portalBus : QDBusConnection::sessionBus();
-    const auto show = [this](const QString& text, bool picking) {
-        ui_.StatusBar1->setColor(picking ? QColor(255, 255, 0) : palette().color(QPalette::Button));
-        ui_.StatusBar1->setSimpleText(text);
-    };
+    const auto show = [this](const QString& text, bool picking) { showStatus(text, picking); };
     portalPick_ = new PortalPick(new PortalColorPicker(bus, this), [this](TColor picked) { loadPickedColour(picked); }, show);
     StreamPick::Hooks hooks;
     hooks.load = [this](TColor picked) { loadPickedColour(picked); };
@@ -568,14 +565,15 @@ void Tformmein::bbtnpenClick()
 void Tformmein::setPicking(bool on)
 {
     Picking_ = on;
-    if (Picking_) {
-        ui_.StatusBar1->setColor(QColor(255, 255, 0));
-        ui_.StatusBar1->setSimpleText(pickingStatus(QString()));
-    } else {
-        ui_.StatusBar1->setColor(palette().color(QPalette::Button));
-        ui_.StatusBar1->setSimpleText(QString());
-    }
+    showStatus(Picking_ ? pickingStatus(QString()) : QString(), Picking_);
     followPicker();
+}
+
+void Tformmein::showStatus(const QString& text, bool picking)
+{
+    // The picker's yellow while it picks or asks, the bar's own colour otherwise.
+    ui_.StatusBar1->setColor(picking ? QColor(255, 255, 0) : palette().color(QPalette::Button));
+    ui_.StatusBar1->setSimpleText(text);
 }
 
 QColor Tformmein::statusColor() const

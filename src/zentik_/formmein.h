@@ -148,6 +148,8 @@ private:
     void reassertPosition(QPoint wanted);
     std::optional<QPoint> placeToKeep(QPoint wanted);
     void followPicker();
+    // The status bar's text, in the picker's colour (picking) or its own.
+    void showStatus(const QString& text, bool picking);
     void loadPickedColour(TColor picked);
 
     FormmeinSetup setup_;
