@@ -113,12 +113,6 @@ void measure(const Options& o)
     using Clock = std::chrono::steady_clock;
     std::cerr << "picking-cost: starting " << desktopName(o.desktop) << "\n";
     Desktop desktop({.kind = o.desktop, .tray = false});
-    if (o.desktop == DesktopKind::Gnome) {
-        // GNOME 48's first click on a just-started desktop reached no X window: one on the
-        // bare wallpaper first, as the desktop suites do.
-        desktop.input().clickAt(640, 900);
-        std::this_thread::sleep_for(300ms);
-    }
     App other(desktop, otherWindow());
     SettingsFile settings;
     settings.left = 100, settings.top = 200;

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 
 namespace zentik::e2e {
 namespace {
@@ -59,16 +57,6 @@ const DesktopRow& desktopUnderTest()
 
 DesktopOptions rowOptions() { return desktopUnderTest().options; }
 
-void firstClick(Desktop& desktop)
-{
-    // On GNOME 48 the first click of a just-started desktop reached no X window (the
-    // first case to click failed, whichever it was): one on the bare wallpaper first.
-    if (desktop.options().kind == DesktopKind::Gnome) {
-        desktop.input().clickAt(640, 700);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
-}
-
 Desktop& sharedDesktop(const DesktopOptions& options)
 {
     Shared& s = shared();
@@ -80,7 +68,6 @@ Desktop& sharedDesktop(const DesktopOptions& options)
     s.options = options;
     try {
         s.desktop = std::make_unique<Desktop>(options);
-        firstClick(*s.desktop);
     } catch (const std::exception& e) {
         s.error = e.what();
         throw std::runtime_error("the desktop (" + describe(options) + ") did not start:\n" + s.error);

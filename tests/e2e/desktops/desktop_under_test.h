@@ -26,9 +26,6 @@ const DesktopRow& desktopUnderTest();
 // Throws std::runtime_error with the desktop script's message.
 Desktop& sharedDesktop(const DesktopOptions& options);
 
-// What a just-started desktop needs before a case's first click reaches a window.
-void firstClick(Desktop& desktop);
-
 // The row's own options.
 DesktopOptions rowOptions();
 

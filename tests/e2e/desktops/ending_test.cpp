@@ -61,7 +61,6 @@ TEST(EndingOnItsOwnDesktop, TheXServerGoneStillLeavesTheRunsChangesInTheFile)
     std::unique_ptr<Desktop> own;
     try {
         own = std::make_unique<Desktop>(rowOptions());
-        firstClick(*own);
     } catch (const std::exception& e) {
         FAIL() << e.what();
     }

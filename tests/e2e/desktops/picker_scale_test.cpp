@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <cstdio>
 #include <optional>
 #include <set>
@@ -38,6 +37,7 @@ protected:
     // Accepts the share dialog the pen button brought up: the monitor, then Share.
     void shareTheScreen() { ASSERT_TRUE(acceptShareDialog(desktop())) << "no share dialog, or it stayed"; }
 
+    // Whether the status bar shows the picker's yellow.
     bool picking(WindowId w)
     {
         const auto g = where(w);
@@ -112,10 +112,7 @@ TEST_F(PickerOnDesktop, ThePenButtonPicksTheColourUnderThePointerIntoTheDial)
     // let the picker sample the button on the way there): the colour stays where the
     // pointer goes next.
     input().key("space");
-    ASSERT_TRUE(waitUntil([&] {
-        const auto g = where(w);
-        return g && screen({g->x + StatusBar1Right.x, g->y + StatusBar1Right.y, 1, 1}).at(0, 0) != Rgb{255, 255, 0};
-    })) << "the space key did not stop the picker";
+    ASSERT_TRUE(waitUntil([&] { return !picking(w); })) << "the space key did not stop the picker";
     input().moveMouse(1000, 900);
     EXPECT_TRUE(dialShows(w, kProbeColour));
     ASSERT_TRUE(quit(app).has_value());
@@ -192,10 +189,7 @@ TEST_F(PickerOnDesktop, OnGnomeTheLivePickerFollowsThePointerOverEveryWindowAndA
 
     // Stopped (the pen button: the dial takes the button on the way there, then stays).
     clickWindow(w, centre(bbtnpen));
-    ASSERT_TRUE(waitUntil([&] {
-        const auto g = where(w);
-        return g && screen({g->x + StatusBar1Right.x, g->y + StatusBar1Right.y, 1, 1}).at(0, 0) != Rgb{255, 255, 0};
-    })) << "the pen button did not stop the picker";
+    ASSERT_TRUE(waitUntil([&] { return !picking(w); })) << "the pen button did not stop the picker";
     EXPECT_TRUE(waitUntil([&] { return castReaders() == 0; })) << "still reading the screen after the pick";
 
     // The next pick starts without the dialog: the desktop kept the choice.
@@ -345,9 +339,7 @@ TEST_F(PickerOnDesktop, OnKdeTheLivePickerAsksOnceAndReadsThePointerFromTheStrea
     EXPECT_EQ(castReaders(), 1);
     input().moveMouse(790, 570);
     input().moveMouse(800, 575);
-    int kwin = 0;
-    std::ifstream(desktop().stateDir() / "kwin-major") >> kwin;
-    if (kwin >= 6) {
+    if (desktop().kwinMajor() >= 6) {
         EXPECT_TRUE(dialShows(w, kProbeColour)) << "the dial did not follow the pointer over the other window";
     } else {
         // The pointer's positions arrive (the text changes again), the picture never.

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #ifndef ZENTIK_SOURCE_DIR
 #error "ZENTIK_SOURCE_DIR must name the source tree"
@@ -139,9 +140,13 @@ Desktop::Desktop(DesktopOptions options) : options_(options)
         if (!waylandDisplay_.empty()) setenv("WAYLAND_DISPLAY", waylandDisplay_.c_str(), 1);
         x_ = std::make_unique<XConnection>(display_);
         input_ = std::make_unique<Input>(*x_);
-        if (options_.kind == DesktopKind::Gnome)
+        if (options_.kind == DesktopKind::Gnome) {
             input_->throughCompositor(mutterInput([this](const std::string& script) { return shellEval(script); }));
-        else if (options_.kind == DesktopKind::Kde)
+            // On GNOME 48 the first click of a just-started desktop reached no X window:
+            // one on the bare wallpaper first, before any test's own.
+            input_->clickAt(640, 700);
+            std::this_thread::sleep_for(300ms);
+        } else if (options_.kind == DesktopKind::Kde)
             input_->throughCompositor(kwinInput(*x_, kwinInputHelper()));
     } catch (...) {
         stop();
@@ -289,16 +294,21 @@ bool Desktop::saveScreenshot(const std::filesystem::path& png)
     return r.ok();
 }
 
+int Desktop::kwinMajor() const
+{
+    // desktop.sh notes KWin's major version: the packaged binary may not run here.
+    int major = 0;
+    if (options_.kind == DesktopKind::Kde) std::ifstream(state_ / "kwin-major") >> major;
+    return major;
+}
+
 bool Desktop::compositorGivesPictures()
 {
     if (options_.kind != DesktopKind::Kde) return true;
     if (!compositorPictures_) {
         // KWin 6 composites with QPainter without a GPU device node, and its screenshot
         // effect is "not supported" there (5.27 took them in software).
-        // (desktop.sh notes KWin's major version: the packaged binary may not run here.)
-        int major = 0;
-        std::ifstream(state_ / "kwin-major") >> major;
-        compositorPictures_ = major < 6 || std::filesystem::exists("/dev/dri");
+        compositorPictures_ = kwinMajor() < 6 || std::filesystem::exists("/dev/dri");
     }
     return *compositorPictures_;
 }

@@ -99,6 +99,8 @@ public:
     // Whether the compositor can show what it shows: not KWin 6 without a GPU device node,
     // where screenImage falls back to the X windows' own pixels (XConnection::grabWindows).
     bool compositorGivesPictures();
+    // KDE: KWin's major version (5 or 6); 0 elsewhere.
+    int kwinMajor() const;
 
     // Screenshot into the artifact folder (ZENTIK_E2E_ARTIFACTS), named after
     // the running test plus tag; the path is also printed. Empty on failure.
